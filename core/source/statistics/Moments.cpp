@@ -1,0 +1,76 @@
+#include <algorithm>
+#include <cmath>
+
+#include "frame/complex.h"
+#include "frame/floating.h"
+#include "statistics/descriptive.h"
+
+namespace quern {
+namespace {
+
+// The mean of term(i)² over i < n.
+template <class Term>
+double MeanSquare(int32_t n, Term term) {
+  double sum = 0;
+  for (int32_t i = 0; i < n; ++i) sum = std::fma(term(i), term(i), sum);
+  return sum / n;
+}
+
+// By repeated squaring, for an exponent from 1 up.
+double IntegerPower(double base, int32_t exponent) {
+  double power = exponent % 2 ? base : 1;
+  while (exponent /= 2) {
+    base *= base;
+    if (exponent % 2) power *= base;
+  }
+  return power;
+}
+
+}  // namespace
+
+ErrorCode Mean(const double* x, int32_t n, double* mean) {
+  if (n < 1) return kErrEmptyInput;
+  double sum = 0;
+  for (int32_t i = 0; i < n; ++i) sum += x[i];
+  *mean = sum / n;
+  return kOk;
+}
+
+ErrorCode MeanStdDev(const double* x, int32_t n, double* mean, double* sdev) {
+  QUERN_TRY(Mean(x, n, mean));
+  *sdev = std::sqrt(MeanSquare(n, [x, centre = *mean](int32_t i) { return x[i] - centre; }));
+  return kOk;
+}
+
+ErrorCode Moment(const double* x, int32_t n, int32_t order, double* moment) {
+  double mean;
+  QUERN_TRY(Mean(x, n, &mean));
+  if (order < 1) return kErrOrderTooLow;
+  double sum = 0;
+  for (int32_t i = 0; i < n; ++i) sum += IntegerPower(x[i] - mean, order);
+  *moment = sum / n;
+  return kOk;
+}
+
+ErrorCode RMS(const double* x, int32_t n, double* rms) {
+  if (n < 1) return kErrEmptyInput;
+  *rms = std::sqrt(MeanSquare(n, [x](int32_t i) { return x[i]; }));
+  return kOk;
+}
+
+ErrorCode CxRMS(const Complex* x, int32_t n, double* rms) {
+  *rms = iDNaN;
+  if (n < 1) return kErrEmptyInput;
+  double sum = 0;
+  for (int32_t i = 0; i < n; ++i) sum += AbsSquared(x[i]);
+  *rms = std::sqrt(sum / n);
+  return kOk;
+}
+
+ErrorCode MSE(const double* a, int32_t n, const double* b, int32_t m, double* mse) {
+  if (n < 1 || m < 1) return kErrEmptyInput;
+  *mse = MeanSquare(std::min(n, m), [a, b](int32_t i) { return a[i] - b[i]; });
+  return n == m ? kOk : kWarnLengthMismatch;
+}
+
+}  // namespace quern
