@@ -1,0 +1,56 @@
+// Exact scaling by powers of two, which keeps the squares and products of a decomposition within the range of doubles.
+//
+//   const int32_t exponent = ScaleIntoRange(copy, count);
+//   ...
+//   ScaleByPowerOfTwo(eigenvalues, n, exponent);
+
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "frame/complex.h"
+
+namespace quern {
+
+// The largest magnitude of a real or an imaginary part. NaN is passed over.
+template <class T>
+double LargestPart(const T* x, int32_t count) {
+  double largest = 0;
+  for (int32_t i = 0; i < count; ++i) largest = std::max(largest, std::max(std::abs(Re(x[i])), std::abs(Im(x[i]))));
+  return largest;
+}
+
+// Multiplies by 2^exponent, which need not itself be a double.
+template <class T>
+void ScaleByPowerOfTwo(T* x, int32_t count, int32_t exponent) {
+  if (exponent == 0) return;
+  double* const parts = Parts(x);
+  double* const end = Parts(x + count);
+  if (const double factor = std::ldexp(1.0, exponent); std::isnormal(factor)) {
+    std::transform(parts, end, parts, [factor](double part) { return part * factor; });
+  } else {
+    std::transform(parts, end, parts, [exponent](double part) { return std::ldexp(part, exponent); });
+  }
+}
+
+// If the largest part lies outside [2^-bound, 2^bound], scales the values so that it comes just inside the nearer end.
+// Returns the exponent that undoes this: 0 for values that were in range, all zero or not finite.
+template <class T>
+int32_t ScaleIntoRange(T* x, int32_t count, int32_t bound = 400) {
+  const double largest = LargestPart(x, count);
+  if (largest == 0 || !std::isfinite(largest)) return 0;
+  const int32_t magnitude = std::ilogb(largest);
+  const int32_t exponent = magnitude - std::clamp(magnitude, -bound, bound - 1);
+  ScaleByPowerOfTwo(x, count, -exponent);
+  return exponent;
+}
+
+// The same, bringing the largest part into [1/2, 2].
+template <class T>
+int32_t ScaleToUnity(T* x, int32_t count) {
+  return ScaleIntoRange(x, count, 1);
+}
+
+}  // namespace quern
