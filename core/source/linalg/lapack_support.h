@@ -1,0 +1,101 @@
+// What the cores that call LAPACK and BLAS share: the workspace query, the change of storage order, and the routines
+// under one name for real and complex elements.
+
+#pragma once
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+
+#include "frame/complex.h"
+#include "frame/memory.h"
+#include "platform/lapack.h"
+
+namespace quern {
+
+// The real or the complex twin of a routine, where the two take the same arguments: Twin<T>(dgelqf_, zgelqf_)(...).
+template <class T, class RealRoutine, class ComplexRoutine>
+constexpr auto Twin(RealRoutine real, ComplexRoutine complex) {
+  if constexpr (kIsComplex<T>) {
+    return complex;
+  } else {
+    return real;
+  }
+}
+
+// Calls routine(T* work, const int32_t* lwork, int32_t* info) twice: to ask for the best size of the workspace, and
+// with a workspace of that size. Gives `failure` if the routine then reports a positive info.
+template <class T, class Routine>
+ErrorCode WithWorkspace(Routine routine, ErrorCode failure = kOk) {
+  T best_size = 0;
+  int32_t size = -1;
+  int32_t info = 0;
+  routine(&best_size, &size, &info);
+  assert(info == 0);
+
+  size = std::max(SaturateToInt32(Re(best_size)), 1);
+  AlignedScratch<T> work(size);
+  if (!work) return kErrOutOfMemory;
+  routine(work.data(), &size, &info);
+  assert(info >= 0);
+  return info == 0 ? kOk : failure;
+}
+
+// Copies a row-major rows × cols matrix into column-major storage, which must lie elsewhere. `stride` is the distance
+// between the columns there. The tiles keep both sides in the cache.
+template <class T>
+void ToColumnMajor(const T* matrix, int32_t rows, int32_t cols, T* columns, int32_t stride) {
+  constexpr int32_t kTile = 16;
+  for (int64_t top = 0; top < rows; top += kTile) {
+    const int64_t bottom = std::min<int64_t>(top + kTile, rows);
+    for (int64_t j = 0; j < cols; ++j) {
+      for (int64_t i = top; i < bottom; ++i) columns[j * stride + i] = matrix[i * cols + j];
+    }
+  }
+}
+
+template <class T>
+void ToColumnMajor(const T* matrix, int32_t rows, int32_t cols, T* columns) {
+  ToColumnMajor(matrix, rows, cols, columns, rows);
+}
+
+// The way back, for columns without gaps.
+template <class T>
+void ToRowMajor(const T* columns, int32_t rows, int32_t cols, T* matrix) {
+  ToColumnMajor(columns, cols, rows, matrix);
+}
+
+// A column-major copy in a new block, which is null if there was no memory.
+template <class T>
+AlignedScratch<T> ColumnMajorCopy(const T* matrix, int32_t rows, int32_t cols) {
+  AlignedScratch<T> columns(rows, cols);
+  if (columns) ToColumnMajor(matrix, rows, cols, columns.data());
+  return columns;
+}
+
+// C = alpha·op(A)·op(B) + beta·C, where C is m × n and k is the inner dimension. For real elements CblasConjTrans is
+// the plain transpose.
+inline void Gemm(CBLAS_ORDER order, CBLAS_TRANSPOSE op_a, CBLAS_TRANSPOSE op_b, int32_t m, int32_t n, int32_t k,
+                 double alpha, const double* a, int32_t lda, const double* b, int32_t ldb, double beta, double* c,
+                 int32_t ldc) {
+  cblas_dgemm(order, op_a, op_b, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
+}
+
+inline void Gemm(CBLAS_ORDER order, CBLAS_TRANSPOSE op_a, CBLAS_TRANSPOSE op_b, int32_t m, int32_t n, int32_t k,
+                 Complex alpha, const Complex* a, int32_t lda, const Complex* b, int32_t ldb, Complex beta, Complex* c,
+                 int32_t ldc) {
+  cblas_zgemm(order, op_a, op_b, m, n, k, &alpha, a, lda, b, ldb, &beta, c, ldc);
+}
+
+// y = alpha·op(A)·x + beta·y for a column-major m × n matrix A and vectors without gaps.
+inline void Gemv(CBLAS_TRANSPOSE op, int32_t m, int32_t n, double alpha, const double* a, int32_t lda, const double* x,
+                 double beta, double* y) {
+  cblas_dgemv(CblasColMajor, op, m, n, alpha, a, lda, x, 1, beta, y, 1);
+}
+
+inline void Gemv(CBLAS_TRANSPOSE op, int32_t m, int32_t n, Complex alpha, const Complex* a, int32_t lda,
+                 const Complex* x, Complex beta, Complex* y) {
+  cblas_zgemv(CblasColMajor, op, m, n, &alpha, a, lda, x, 1, &beta, y, 1);
+}
+
+}  // namespace quern
