@@ -1,0 +1,143 @@
+// The direct sums under every FIR filter and convolution. They work on many outputs at once, so each sum takes its
+// terms in the stated order, one multiply-add a term, and a result does not depend on how a stream is cut.
+//
+// Taps and samples may be real or complex, and double or single. The sums must not overlap either.
+
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "frame/complex.h"
+#include "platform/simd.h"
+
+namespace quern {
+namespace fir_detail {
+
+template <class Tap, class Sample, class Sum>
+Sum AddProduct(Tap tap, Sample sample, Sum sum) {
+  if constexpr (std::is_same_v<Sum, float>) {
+    return std::fma(tap, sample, sum);
+  } else if constexpr (std::is_same_v<Sum, ComplexSingle>) {
+    if constexpr (kIsComplex<Tap>)
+      return AddProduct(sample, tap, sum);
+    else
+      return {std::fma(tap, sample.re, sum.re), std::fma(tap, sample.im, sum.im)};
+  } else {
+    return MulAdd(tap, sample, sum);
+  }
+}
+
+// Adds every term to the sums from `first` on that fill kVectors vectors, which stay in registers meanwhile.
+template <int kVectors, class TapOf, class RowOf, class Sum>
+void AccumulateBlock(int32_t num_terms, TapOf tap_of, RowOf row_of, Sum* sums, ptrdiff_t first) {
+  using Tap = decltype(tap_of(0));
+  using Sample = std::remove_cvref_t<decltype(*row_of(0))>;
+  if constexpr (std::is_same_v<Tap, double> && std::is_same_v<Sample, Sum>) {
+    double* parts = Parts(sums + first);
+    Lanes block[kVectors];
+#pragma GCC unroll 8
+    for (int v = 0; v < kVectors; ++v) block[v] = LoadLanes(parts + v * kLanes);
+    for (int32_t k = 0; k < num_terms; ++k) {
+      const Lanes tap = Broadcast(tap_of(k));
+      const double* row = Parts(row_of(k) + first);
+#pragma GCC unroll 8
+      for (int v = 0; v < kVectors; ++v) block[v] = MulAdd(tap, LoadLanes(row + v * kLanes), block[v]);
+    }
+#pragma GCC unroll 8
+    for (int v = 0; v < kVectors; ++v) StoreLanes(block[v], parts + v * kLanes);
+  } else {
+    constexpr int kWidth = kVectors * sizeof(Lanes) / sizeof(Sum);
+    Sum block[kWidth];
+    std::copy_n(sums + first, kWidth, block);
+    for (int32_t k = 0; k < num_terms; ++k) {
+      const Tap tap = tap_of(k);
+      const Sample* row = row_of(k) + first;
+#pragma GCC unroll 8
+      for (int i = 0; i < kWidth; ++i) block[i] = AddProduct(tap, row[i], block[i]);
+    }
+    std::copy_n(block, kWidth, sums + first);
+  }
+}
+
+}  // namespace fir_detail
+
+// sums[i] += tap_of(k) · row_of(k)[i] for k = 0 … num_terms - 1 in turn, and every i < count.
+template <class TapOf, class RowOf, class Sum>
+void AccumulateRows(int32_t num_terms, TapOf tap_of, RowOf row_of, Sum* sums, ptrdiff_t count) {
+  using fir_detail::AccumulateBlock;
+  constexpr ptrdiff_t kWidth = sizeof(Lanes) / sizeof(Sum);
+  ptrdiff_t i = 0;
+  for (; count - i >= 8 * kWidth; i += 8 * kWidth) AccumulateBlock<8>(num_terms, tap_of, row_of, sums, i);
+  for (; count - i >= 2 * kWidth; i += 2 * kWidth) AccumulateBlock<2>(num_terms, tap_of, row_of, sums, i);
+  for (; i < count; ++i) {
+    Sum sum = sums[i];
+    for (int32_t k = 0; k < num_terms; ++k) sum = fir_detail::AddProduct(tap_of(k), row_of(k)[i], sum);
+    sums[i] = sum;
+  }
+}
+
+// sums[i] += taps[k · tap_step] · x[i + k] for k = 0 … num_taps - 1 in turn, which is the oldest sample first. For a
+// filter h, pass its last tap and a step of -1; for one branch of a polyphase filter, a step of minus the factor.
+template <class Tap, class Sample, class Sum>
+void AccumulateFir(const Tap* taps, ptrdiff_t tap_step, int32_t num_taps, const Sample* x, Sum* sums, ptrdiff_t count) {
+  AccumulateRows(
+      num_taps, [=](int32_t k) { return taps[k * tap_step]; }, [=](int32_t k) { return x + k; }, sums, count);
+}
+
+namespace fir_detail {
+
+// sums[k - begin] += taps[t] · signal[k - t] for begin <= k < end, over the t for which both exist, upwards (kStep = 1)
+// or downwards (-1). The taps go in groups: the outputs that a whole group reaches are done in blocks, and the two
+// small triangles beside them tap by tap. Padding with zeros instead would spread an infinity as NaN.
+template <int kStep, class Tap, class Sample, class Sum>
+void AccumulateTile(const Tap* taps, int64_t num_taps, const Sample* signal, int64_t length, int64_t begin, int64_t end,
+                    Sum* sums) {
+  const int64_t group = std::min<int64_t>(32, length);
+  const int64_t lowest = std::max<int64_t>(0, begin - length + 1), highest = std::min(num_taps, end) - 1;
+  for (int64_t done = 0; done <= highest - lowest; done += group) {
+    const auto size = static_cast<int32_t>(std::min(group, highest - lowest + 1 - done));
+    const int64_t first = kStep > 0 ? lowest + done : highest - done, last = first + kStep * (size - 1);
+    const int64_t whole_begin = std::clamp(std::max(first, last), begin, end);
+    const int64_t whole_end = std::clamp(std::min(first, last) + length, whole_begin, end);
+    if (whole_begin < whole_end) {
+      const Tap* tap = taps + first;
+      const Sample* row = signal + (whole_begin - first);
+      AccumulateRows(
+          size, [=](int32_t k) { return tap[k * kStep]; }, [=](int32_t k) { return row - k * kStep; },
+          sums + (whole_begin - begin), whole_end - whole_begin);
+    }
+    for (int64_t t = first; t != last + kStep; t += kStep) {
+      const auto add = [&, tap = taps[t]](int64_t from, int64_t to) {
+        for (int64_t k = from; k < to; ++k) sums[k - begin] = AddProduct(tap, signal[k - t], sums[k - begin]);
+      };
+      add(std::max(t, begin), whole_begin);
+      add(whole_end, std::min(t + length, end));
+    }
+  }
+}
+
+}  // namespace fir_detail
+
+// Adds `count` values of the convolution of x and h, from value `first` on, to the sums:
+// sums[k - first] += x[j] · h[k - j], over ascending j. Either sequence may be empty.
+template <class Sample, class Tap, class Sum>
+void AccumulateConvolution(const Sample* x, int32_t n, const Tap* h, int32_t m, int32_t first, int32_t count,
+                           Sum* sums) {
+  // The shorter sequence serves as the taps. Two complex factors would round differently if they changed places.
+  const bool exchange = n < m && !(kIsComplex<Sample> && kIsComplex<Tap>);
+  constexpr int64_t kTile = 8192 / sizeof(Sum);  // With its samples, a tile stays in the first cache.
+  for (int64_t done = 0; done < count && n > 0 && m > 0; done += kTile) {
+    const int64_t begin = first + done, end = begin + std::min(kTile, count - done);
+    if (exchange) {
+      fir_detail::AccumulateTile<1>(x, n, h, m, begin, end, sums + done);
+    } else {
+      fir_detail::AccumulateTile<-1>(h, m, x, n, begin, end, sums + done);
+    }
+  }
+}
+
+}  // namespace quern
