@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int64_t kStrictLimit = int64_t{1} << 30;
 constexpr NumericTypeCode kTypeRecord = -1;
 
 struct Element {
@@ -26,6 +26,7 @@ struct Array {
   int32_t num_dims;
 };
 
+std::atomic<size_t> resize_limit = SIZE_MAX;
 thread_local int32_t resizes_to_failure = 0;
 
 Element ElementOf(NumericTypeCode type_code) {
@@ -46,7 +47,7 @@ size_t BlockBytes(Element element, int32_t num_dims, int64_t count) {
   if (element.size < 1 || num_dims < 1 || num_dims > 3 || count < 0 || count > INT32_MAX) return 0;
   const int32_t offset = (4 * num_dims + element.alignment - 1) / element.alignment * element.alignment;
   const int64_t bytes = offset + count * element.size;
-  return bytes <= (host::strict ? kStrictLimit : PTRDIFF_MAX) ? static_cast<size_t>(bytes) : 0;
+  return bytes <= PTRDIFF_MAX ? static_cast<size_t>(bytes) : 0;
 }
 
 Array* NewArray(NumericTypeCode type_code, Element element, int32_t num_dims, const int32_t* dims) {
@@ -104,7 +105,7 @@ HostStatus NumericArrayResize(NumericTypeCode typeCode, int32_t numDims, void* h
   if (resizes_to_failure > 0 && --resizes_to_failure == 0) return kHostInjectedFailure;
 
   const size_t bytes = BlockBytes(ElementOf(typeCode), numDims, totalElements);
-  if (bytes == 0) return kHostOutOfMemory;
+  if (bytes == 0 || bytes > resize_limit) return kHostOutOfMemory;
   void* block = host::strict ? MoveAndPoison(array.block, array.bytes, bytes) : std::realloc(array.block, bytes);
   if (!block) return kHostOutOfMemory;
   array.block = block;
@@ -113,5 +114,7 @@ HostStatus NumericArrayResize(NumericTypeCode typeCode, int32_t numDims, void* h
 }
 
 void HostSetStrict(int32_t strict) { host::strict = strict != 0; }
+
+void HostLimitResize(size_t bytes) { resize_limit = bytes; }
 
 int32_t HostFailResize(int32_t nth) { return std::exchange(resizes_to_failure, nth); }

@@ -10,7 +10,7 @@ namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 std::atomic<long> allocations = 0;
 std::atomic<long> live_blocks = 0;
-size_t limit = size_t{1} << 30;
+thread_local size_t limit = quern::test::kBlockLimit;
 thread_local int32_t allocations_to_failure = 0;
 
 bool Grant(size_t bytes) {

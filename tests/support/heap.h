@@ -17,7 +17,10 @@ int32_t FailAllocation(int32_t nth);
 int64_t AllocationCount();
 int64_t LiveBlocks();
 
-// The largest block that is granted; at first 1 GiB.
+// The largest block that a test may have, so that a huge request fails alike on every machine.
+inline constexpr size_t kBlockLimit = size_t{1} << 30;
+
+// Sets another limit for the calling thread.
 void SetAllocationLimit(size_t bytes);
 
 }  // namespace quern::test

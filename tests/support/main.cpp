@@ -24,5 +24,6 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new LeakCheck);
   HostSetStrict(1);
+  HostLimitResize(quern::test::kBlockLimit);
   return RUN_ALL_TESTS();
 }

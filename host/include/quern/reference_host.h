@@ -4,6 +4,8 @@
 #ifndef QUERN_REFERENCE_HOST_H_
 #define QUERN_REFERENCE_HOST_H_
 
+#include <stddef.h>
+
 #include "quern/host.h"
 #include "quern/status.h"
 
@@ -49,9 +51,12 @@ QUERN_API void HostUnloadModule(HostModule* module);
 // For tests
 
 // In strict mode every resize moves the block, and fills the old block and the new elements with a pattern that reads
-// as NaN or -1. A resize to more than 1 GiB fails. One with the wrong type or rank, or the withdrawal of a clean-up
-// that was never registered, ends the process.
+// as NaN or -1. A resize with the wrong type or rank, or the withdrawal of a clean-up that was never registered, ends
+// the process.
 QUERN_API void HostSetStrict(int32_t strict);
+
+// Makes every resize to a block of more than `bytes` fail.
+QUERN_API void HostLimitResize(size_t bytes);
 
 // The status of a resize that was made to fail. It differs from kHostOutOfMemory, so a test can see it passed on.
 enum { kHostInjectedFailure = 77 };

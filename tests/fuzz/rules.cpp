@@ -1,0 +1,40 @@
+#include "fuzz/rules.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace quern::fuzz {
+namespace {
+
+struct Rule {
+  std::string_view export_part;  // The rule holds for every export that has this in its name.
+  std::string_view parameter;
+  Trait trait;
+};
+
+constexpr Rule kRules[] = {
+    // linalg
+    {"EqsSetByLUDri_head", "", kNeverSucceeds},
+
+    // special and statistics
+
+    // transform and signal
+
+    // window and generation
+
+    // peak and measurement
+
+    // numeric and filter
+
+    // fitting
+};
+
+}  // namespace
+
+bool Has(std::string_view export_name, std::string_view parameter, Trait trait) {
+  return std::any_of(std::begin(kRules), std::end(kRules), [=](const Rule& rule) {
+    return rule.trait == trait && rule.parameter == parameter && export_name.find(rule.export_part) != export_name.npos;
+  });
+}
+
+}  // namespace quern::fuzz

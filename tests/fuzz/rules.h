@@ -1,0 +1,24 @@
+// What the type of an export does not tell the driver. Most exports need no rule.
+
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace quern::fuzz {
+
+inline constexpr int32_t kBufferLength = 320;
+
+enum Trait {
+  // Of a parameter
+  kBounded,      // An amount of work, or a count of raw elements: kept at or below kBufferLength.
+  kBuffer,       // A pointer to raw elements, of which it gets kBufferLength.
+  kKeptOnError,  // An array that a failed call may leave changed and yet not empty.
+
+  // Of the export, whose rule names no parameter
+  kNeverSucceeds,
+};
+
+bool Has(std::string_view export_name, std::string_view parameter, Trait trait);
+
+}  // namespace quern::fuzz
