@@ -1,7 +1,11 @@
 # quern_lapack: any implementation of LAPACK and CBLAS. BLA_VENDOR chooses among several.
 
-find_package(LAPACK REQUIRED)
 add_library(quern_lapack INTERFACE)
+if(QUERN_RELOCATABLE)
+  return()
+endif()
+
+find_package(LAPACK REQUIRED)
 target_link_libraries(quern_lapack INTERFACE LAPACK::LAPACK)
 
 # Most BLAS libraries hold their C interface; some have it in a library of its own.

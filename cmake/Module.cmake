@@ -8,9 +8,18 @@ add_library(quern_internals INTERFACE)
 target_include_directories(quern_internals INTERFACE ${PROJECT_SOURCE_DIR}/core/source ${PROJECT_SOURCE_DIR})
 target_link_libraries(quern_internals INTERFACE quern_headers)
 
-add_library(quern SHARED)
-target_link_options(quern PRIVATE LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map)
-set_target_properties(quern PROPERTIES LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map)
+if(QUERN_RELOCATABLE)
+  # A partial link. Whatever is hidden or mangled then becomes local, which leaves the exports.
+  add_executable(quern)
+  set_target_properties(quern PROPERTIES SUFFIX .o)
+  target_link_options(quern PRIVATE -r -nostdlib LINKER:--force-group-allocation)
+  add_custom_command(TARGET quern POST_BUILD VERBATIM
+                     COMMAND ${CMAKE_OBJCOPY} --localize-hidden --wildcard --localize-symbol=_Z* $<TARGET_FILE:quern>)
+else()
+  add_library(quern SHARED)
+  target_link_options(quern PRIVATE LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map)
+  set_target_properties(quern PROPERTIES LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map)
+endif()
 
 # quern_add_domain(<name> [USES <lower domain>...] [SOURCES <file>...] [LIBRARIES <library>...])
 #

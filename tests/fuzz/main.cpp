@@ -26,6 +26,7 @@
 #include "fuzz/rules.h"
 #include "fuzz/search.h"
 #include "quern/reference_host.h"
+#include "without_lapack/exit_code.h"
 
 namespace quern::fuzz {
 namespace {
@@ -93,7 +94,7 @@ int TryExports(const Options& options) {
     if (fork() == 0) _exit(TryExport(function, options, progress) ? 0 : kNeverSucceeded);
     int status = -1;
     wait(&status);
-    if (status == 0) continue;
+    if (status == 0 || (WIFEXITED(status) && WEXITSTATUS(status) == test::kExitNeedsLapack)) continue;
 
     ++failed;
     const std::string name(function.name);
