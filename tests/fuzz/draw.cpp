@@ -74,7 +74,7 @@ double Usual(const Field& field, uint8_t choice, Random& random, Sizes sizes) {
 }
 
 std::array<int32_t, 3> DrawShape(int32_t rank, Gene gene, Sizes sizes, Random& random) {
-  const auto [n, m] = sizes;
+  const int32_t n = sizes.n, m = sizes.m;
   // Matrices stay small, as their algorithms are cubic or worse.
   const int32_t order = n > 16 ? 9 + n % 40 : n;
   const bool misshapen = gene[0] >= kFirstHostile && gene[0] % 2;
