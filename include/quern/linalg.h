@@ -85,6 +85,12 @@ QUERN_API ErrorCode CxInitialMatrixH(int32_t rows, int32_t cols, ComplexMatrix z
 // QR and singular value decompositions, least squares
 // ---------------------------------------------------------------------------------------------------------------------
 
+enum { kQrHouseholder = 0, kQrGivens = 1, kQrFastGivens = 2 };
+
+// The norms of a matrix: s₀, the largest sum of moduli in a column, the root of the sum of all squared moduli, and the
+// largest sum of moduli in a row.
+enum { kNormTwo = 0, kNormOne = 1, kNormFrobenius = 2, kNormInfinity = 3 };
+
 // ---------------------------------------------------------------------------------------------------------------------
 // Eigenvalues and eigenvectors
 // ---------------------------------------------------------------------------------------------------------------------

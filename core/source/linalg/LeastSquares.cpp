@@ -1,0 +1,180 @@
+// Solutions through the singular value decomposition. X = V·(Σ⁺·(Uᴴ·B)) is formed from the right, which unlike the
+// product with the pseudo-inverse leaves a small residual also where A is ill-conditioned.
+// Golub and Van Loan, Matrix Computations, 4th ed., section 5.5.
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/floating.h"
+#include "linalg/lapack_support.h"
+#include "linalg/least_squares.h"
+#include "linalg/products.h"
+#include "linalg/svd.h"
+
+namespace quern {
+namespace {
+
+// The rank under each of the rules for a tolerance.
+
+template <class T>
+int32_t CountAbove(const SingularSystem<T>& system, double threshold) {
+  return static_cast<int32_t>(
+      std::count_if(system.s, system.s + system.Count(), [=](double s) { return s > threshold; }));
+}
+
+template <class T>
+int32_t RankByRelativeTolerance(const SingularSystem<T>& system, double tolerance) {
+  return CountAbove(system, std::max(system.m, system.n) * system.s[0] * (tolerance > 0 ? tolerance : kEpsilon));
+}
+
+template <class T>
+int32_t RankByAbsoluteTolerance(const SingularSystem<T>& system, double tolerance) {
+  if (tolerance < 0) return RankByRelativeTolerance(system, kEpsilon);
+  return CountAbove(system, std::ldexp(tolerance, -system.exponent));
+}
+
+int32_t RankForRefinement(const SingularSystem<double>& system, double tolerance) {
+  return CountAbove(system, system.s[0] * (tolerance >= 0 ? tolerance : kEpsilon));
+}
+
+template <class T>
+ErrorCode WarnIfDeficient(const SingularSystem<T>& system, int32_t rank) {
+  return rank < system.Count() ? kWarnRankDeficient : kOk;
+}
+
+// X = V·Σ⁺·C for the k × width matrix C, which is overwritten. The rows of X are `stride` apart.
+template <class T>
+void DivideAndExpand(const SingularSystem<T>& system, int32_t rank, T* c, int32_t width, T* x, int32_t stride) {
+  const int32_t k = system.Count(), n = system.n;
+  for (int32_t i = 0; i < k; ++i) {
+    for (int32_t j = 0; j < width; ++j) c[i * width + j] = i < rank ? c[i * width + j] / system.s[i] : T{};
+  }
+  Gemm(CblasRowMajor, CblasConjTrans, CblasNoTrans, n, width, k, 1.0, system.vh, n, c, width, 0.0, x, stride);
+  for (int32_t i = 0; i < n; ++i) ScaleByPowerOfTwo(x + i * stride, width, -system.exponent);
+}
+
+// Solves for `width` adjacent columns of B and X, whose rows are `stride` apart, with k × width elements of `work`.
+template <class T>
+void Solve(const SingularSystem<T>& system, int32_t rank, const T* b, T* x, int32_t width, int32_t stride, T* work) {
+  const int32_t k = system.Count(), m = system.m;
+  Gemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, k, width, m, 1.0, system.uh, m, b, stride, 0.0, work, width);
+  DivideAndExpand(system, rank, work, width, x, stride);
+}
+
+// Checks and sizes a problem for the caller's block, which has `extra` more elements than GenLinEqs2010 takes.
+ErrorCode SizeWorkspace(int32_t m, int32_t n, int64_t extra, int32_t* total, int32_t* svd_size) {
+  QUERN_TRY(SVDWithWorkspace(nullptr, m, n, nullptr, nullptr, nullptr, false, nullptr, svd_size));
+  const int64_t k = std::min(m, n), left = m * k;
+  const int32_t size =
+      ElementCount(*svd_size + left + k + n * k + int64_t{m} * n + (*svd_size < left ? left : 0) + extra);
+  if (size < 0) return kErrOutOfMemory;
+  if (total) *total = size;
+  return kOk;
+}
+
+// Decomposes A at the start of the block. At least m·n elements are free from *rest on.
+ErrorCode DecomposeInBlock(const double* a, int32_t m, int32_t n, double* work, SingularSystem<double>* system,
+                           double** rest) {
+  const int32_t k = std::min(m, n);
+  *system = {m, n, work, work + k * m, work + k * m + k};
+  *rest = system->vh + k * n;
+  return FindSingularSystem(a, system, *rest);
+}
+
+// Iterative refinement from x = 0, with k + m + n elements of `work`. A correction that is no smaller than the one
+// before it is rounding noise, and ends the iteration.
+void Refine(const double* a, const SingularSystem<double>& system, int32_t rank, const double* b, int32_t iterations,
+            double* x, double* work) {
+  const int32_t m = system.m, n = system.n;
+  double* const residual = work + system.Count();
+  double* const correction = residual + m;
+  Solve(system, rank, b, x, 1, 1, work);
+  double previous = LargestPart(x, n);
+  for (int32_t iteration = 1; iteration < iterations; ++iteration) {
+    AxVect(a, m, n, x, residual);
+    for (int32_t i = 0; i < m; ++i) residual[i] = b[i] - residual[i];
+    Solve(system, rank, residual, correction, 1, 1, work);
+    const double size = LargestPart(correction, n);
+    if (size >= previous || HasNonFinite(correction, n)) return;
+    previous = size;
+    bool changed = false;
+    for (int32_t j = 0; j < n; ++j) {
+      changed |= x[j] + correction[j] != x[j];
+      x[j] += correction[j];
+    }
+    if (!changed) return;
+  }
+}
+
+}  // namespace
+
+template <class T>
+ErrorCode EqsSetBySVDDri(const T* a, int32_t m, int32_t n, const std::type_identity_t<T>* b, int32_t nrhs,
+                         std::type_identity_t<T>* x, double tolerance) {
+  if (m < 1 || n < 1 || nrhs < 1) return kErrEmptyInput;
+  if (HasNonFinite(b, m * nrhs)) return kErrNonFinite;
+  OwnedSingularSystem<T> system;
+  QUERN_TRY(system.Find(a, m, n, true));
+  const AlignedScratch<T> work(system.Count(), nrhs);
+  if (!work) return kErrOutOfMemory;
+  const int32_t rank = RankByRelativeTolerance(system, tolerance);
+  Solve(system, rank, b, x, nrhs, nrhs, work.data());
+  return WarnIfDeficient(system, rank);
+}
+
+ErrorCode GenLinEqs2010(const double* a, int32_t m, int32_t n, const double* b, int32_t nrhs, double* x, double* work,
+                        int32_t* total, int32_t* svd_size, double tolerance) {
+  QUERN_TRY(SizeWorkspace(m, n, 0, total, svd_size));
+  if (!work) return kOk;
+  if (HasNonFinite(b, m * nrhs)) return kErrNonFinite;
+  SingularSystem<double> system;
+  double* rest;
+  QUERN_TRY(DecomposeInBlock(a, m, n, work, &system, &rest));
+  const int32_t rank = RankByRelativeTolerance(system, tolerance);
+  for (int32_t first = 0, width; first < nrhs; first += width) {
+    width = std::min(std::max(m, n), nrhs - first);
+    Solve(system, rank, b + first, x + first, width, nrhs, rest);
+  }
+  return WarnIfDeficient(system, rank);
+}
+
+ErrorCode GenLinEqsbySVD2011(const double* a, int32_t m, int32_t n, const double* b, int32_t nrhs, double* x,
+                             int32_t iterations, double* work, int32_t* total, int32_t* svd_size, double tolerance) {
+  if (iterations == 0) return GenLinEqs2010(a, m, n, b, nrhs, x, work, total, svd_size, tolerance);
+  QUERN_TRY(SizeWorkspace(m, n, int64_t{m} + n, total, svd_size));
+  if (iterations < 0) return kErrInvalidSelector;
+  if (!work) return kOk;
+  if (HasNonFinite(b, m * nrhs)) return kErrNonFinite;
+  SingularSystem<double> system;
+  double* rest;
+  QUERN_TRY(DecomposeInBlock(a, m, n, work, &system, &rest));
+  const int32_t rank = RankForRefinement(system, tolerance);
+  Refine(a, system, rank, b, iterations, x, rest);
+  return WarnIfDeficient(system, rank);
+}
+
+template <class T>
+ErrorCode PseudoInverse(const T* a, int32_t m, int32_t n, OutOrInPlace<T> out, double tolerance) {
+  OwnedSingularSystem<T> system;
+  QUERN_TRY(system.Find(a, m, n, true));
+  DivideAndExpand(system, RankByAbsoluteTolerance(system, tolerance), system.uh, m, Destination(a, out), m);
+  return kOk;
+}
+
+template <class T>
+ErrorCode MatrixRank(const T* a, int32_t m, int32_t n, int32_t* rank, double tolerance) {
+  *rank = -1;
+  OwnedSingularSystem<T> system;
+  QUERN_TRY(system.Find(a, m, n, false));
+  *rank = RankByAbsoluteTolerance(system, tolerance);
+  return kOk;
+}
+
+template ErrorCode EqsSetBySVDDri(const double*, int32_t, int32_t, const double*, int32_t, double*, double);
+template ErrorCode EqsSetBySVDDri(const Complex*, int32_t, int32_t, const Complex*, int32_t, Complex*, double);
+template ErrorCode PseudoInverse(const double*, int32_t, int32_t, double*, double);
+template ErrorCode PseudoInverse(const Complex*, int32_t, int32_t, Complex*, double);
+template ErrorCode MatrixRank(const double*, int32_t, int32_t, int32_t*, double);
+template ErrorCode MatrixRank(const Complex*, int32_t, int32_t, int32_t*, double);
+
+}  // namespace quern
