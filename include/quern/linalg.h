@@ -77,9 +77,227 @@ QUERN_API ErrorCode CxInitialMatrixH(int32_t rows, int32_t cols, ComplexMatrix z
 // Special matrices, packed storage and matrix checks
 // ---------------------------------------------------------------------------------------------------------------------
 
+enum {
+  kMatrixIdentity = 0,     // Of order `size`, which no other type reads.
+  kMatrixDiagonal = 1,     // x on the diagonal.
+  kMatrixToeplitz = 2,     // x is the first column and y, but for y[0], the first row. No other type reads y.
+  kMatrixVandermonde = 3,  // Row i holds the powers of x[i], descending to 1.
+  kMatrixCompanion = 4,    // Of the polynomial x, highest power first: −x[k]/x[0] above a subdiagonal of ones.
+};
+
+// A matrix of one of these types. A companion matrix with x[0] = 0 holds infinities or NaN, and is no error.
+// Codes: kErrEmptyInput; kErrNeedTwoValues for a companion matrix; kErrInvalidSelector.
+QUERN_API HostStatus SpecialMatrix_head(const int32_t* type, const int32_t* size, RealVector x, RealVector y,
+                                        RealMatrix matrix, ErrorCode* errorOut);
+QUERN_API HostStatus CxSpecialMatrix_head(const int32_t* type, const int32_t* size, ComplexVector x, ComplexVector y,
+                                          ComplexMatrix matrix, ErrorCode* errorOut);
+
+// A real matrix with these eigenvalues, provided that the complex ones come in conjugate pairs, which is not tested. It
+// has ones above its diagonal, and in its last row the negated real parts of the coefficients of ∏(z − eigenvalue),
+// lowest power first.
+// Codes: kErrEmptyInput.
+QUERN_API HostStatus CreateMatrixFromEVs_head(ComplexVector eigenvalues, RealMatrix matrix, ErrorCode* errorOut);
+
+// A packed triangle of order n has n(n + 1)/2 elements, column after column, the diagonal included.
+enum {
+  kTriangleLower = 0,
+  kTriangleUpper = 1,
+  kTriangleSymmetric = 2,  // The lower triangle of a symmetric or Hermitian matrix. For packing and unpacking only.
+};
+
+typedef struct PackedTriangleCluster {
+  RealVector elements;
+  int32_t triangle;
+} PackedTriangleCluster;
+
+typedef struct CxPackedTriangleCluster {
+  ComplexVector elements;
+  int32_t triangle;
+} CxPackedTriangleCluster;
+
+// Packs one triangle of A.
+// Codes: kErrNotSquare; kErrEmptyInput; kErrInvalidSelector.
+QUERN_API HostStatus Matrix_to_Compact_head(RealMatrix a, const int32_t* triangle, RealVector packed,
+                                            ErrorCode* errorOut);
+QUERN_API HostStatus CxMatrix_to_Compact_head(ComplexMatrix a, const int32_t* triangle, ComplexVector packed,
+                                              ErrorCode* errorOut);
+
+// The full matrix, with zeros or the conjugate mirror image in the other triangle. The diagonal is copied as it is.
+// Codes: kErrNotSquare for a length that no triangle has; kErrEmptyInput; kErrInvalidSelector.
+QUERN_API HostStatus Compact_to_Matrix_head(const PackedTriangleCluster* packed, RealMatrix a, ErrorCode* errorOut);
+QUERN_API HostStatus CxCompact_to_Matrix_head(const CxPackedTriangleCluster* packed, ComplexMatrix a,
+                                              ErrorCode* errorOut);
+
+// Packing and unpacking as kTriangleSymmetric, in arrays that the caller has sized. The order is the number of rows of
+// A, which may be 0. Nothing is ever resized or emptied.
+// Codes: kErrNotSquare; kErrInconsistentSizes if `packed` is too short.
+QUERN_API ErrorCode MatrixToCompact_H(RealMatrix a, RealVector packed);
+QUERN_API ErrorCode CompactToMatrix_H(RealMatrix a, RealVector packed);
+
+// The data matrix of a signal has lag + 1 columns, each the one before delayed by a sample. The methods differ in the
+// zeros that they put around n samples, and so in the number of rows.
+enum {
+  kCorrelationFull = 0,             // Zeros at both ends: n + lag rows.
+  kCorrelationPrewindowed = 1,      // Zeros before: n rows.
+  kCorrelationPostwindowed = 2,     // Zeros after: n rows.
+  kCorrelationCovariance = 3,       // No zeros: n − lag rows.
+  kCorrelationForwardBackward = 4,  // The same rows, and then each reversed and conjugated: 2(n − lag) rows.
+};
+
+// The correlation matrix Xᴴ·X of a stream, where X is the data matrix of all its samples so far, divided by the root of
+// its number of rows (for kCorrelationFull, of the samples). `data` receives the X of the block x alone.
+//
+// `history` (the last `lag` samples), `correlation` and `count` (the samples so far) are the state of the stream. Start
+// with a count of 0 and a history of zeros: the history is not cleared. The block length may change from call to call,
+// and `previousLength` is not needed for that; the lag and the method may not. An error empties both matrices and
+// leaves the history and the count alone, so the stream must be started again.
+// Codes: kErrEmptyInput; kErrNegativeIndex for the lag or the count; kErrTooFewPoints if X would have no rows;
+// kErrInternal for state of the wrong size; kErrInvalidSelector; kErrLengthTooLarge if the count would overflow.
+QUERN_API ErrorCode AutoCorrMtrxH(RealVector x, RealVector history, RealMatrix correlation, RealMatrix data,
+                                  int32_t lag, int32_t method, int32_t* count, const int32_t* previousLength);
+QUERN_API ErrorCode CxAutoCorrMtrxH(ComplexVector x, ComplexVector history, ComplexMatrix correlation,
+                                    ComplexMatrix data, int32_t lag, int32_t method, int32_t* count,
+                                    const int32_t* previousLength);
+
+// Any other value is like kSymmetryHermitian, but lets the diagonal be complex.
+enum { kSymmetryPlain = 0, kSymmetryHermitian = 1 };
+
+// Whether A differs from its (conjugate) transpose by at most a threshold in every real and imaginary part: 1 or 0, and
+// 0 after an error. The threshold is `tolerance`, or if `relative` n·tolerance times the largest part. A tolerance that
+// is negative or NaN stands for 0, or if `relative` for ε.
+// Codes: kErrEmptyInput; kErrNotSquare; kErrNonFinite.
+QUERN_API ErrorCode CheckSym_head(RealMatrix a, int32_t relative, int32_t* symmetric, double tolerance);
+QUERN_API ErrorCode CxCheckSym_head(ComplexMatrix a, int32_t relative, int32_t hermitian, int32_t* symmetric,
+                                    double tolerance);
+
+// Whether A is Hermitian and positive semidefinite, and if so its rank: else 0 and −1, as after an error. Anything up
+// to n·tolerance times the largest diagonal element counts as zero, but a negative element on A's own diagonal is never
+// excused. A tolerance that is negative or NaN stands for ε.
+// Codes: kErrNotSquare; kErrEmptyInput; kErrNonFinite.
+QUERN_API ErrorCode CheckPosSemiDef_head(RealMatrix a, int32_t* semidefinite, int32_t* rank, double tolerance);
+QUERN_API ErrorCode CxCheckPosSemiDef_head(ComplexMatrix a, int32_t* semidefinite, int32_t* rank, double tolerance);
+
 // ---------------------------------------------------------------------------------------------------------------------
 // LU, triangular, band and Cholesky solvers
+//
+// An array that is replaced by a result is emptied by an error. Besides the codes that it lists, each reports
+// kErrEmptyInput, kErrNotSquare for a matrix that must be square or a packed length that no triangle has, and
+// kErrLengthMismatch for a right-hand side or pivots of the wrong length; the band and tridiagonal solvers list theirs.
+//
+// In an LU factorisation only a pivot that is exactly zero counts as singular. A complex matrix is scanned first
+// (kErrNonFinite); a real one is not.
 // ---------------------------------------------------------------------------------------------------------------------
+
+// P·A = L·U by partial pivoting, for any m × n matrix. A is replaced by U and, below the diagonal, L without its unit
+// diagonal. Step j exchanged rows j and pivots[j], counted from 0; there are m of them, and `parity` is the number of
+// true exchanges modulo 2.
+// Codes: kWarnSingular.
+QUERN_API HostStatus LU_head(RealMatrix a, IntVector pivots, int32_t* parity, ErrorCode* errorOut);
+QUERN_API HostStatus CxLU_head(ComplexMatrix a, IntVector pivots, int32_t* parity, ErrorCode* errorOut);
+
+// From those factors, replaces b by A⁻¹·b, or the factors by A⁻¹.
+// Codes: kErrIndexOutOfRange for a pivot; kErrSingular.
+QUERN_API HostStatus LULinEqs_head(RealMatrix lu, IntVector pivots, RealVector b, ErrorCode* errorOut);
+QUERN_API HostStatus CxLULinEqs_head(ComplexMatrix lu, IntVector pivots, ComplexVector b, ErrorCode* errorOut);
+QUERN_API HostStatus LUInvMatrix_head(RealMatrix lu, IntVector pivots, ErrorCode* errorOut);
+QUERN_API HostStatus CxLUInvMatrix_head(ComplexMatrix lu, IntVector pivots, ErrorCode* errorOut);
+
+// Solves A·x = b, or replaces A by its inverse.
+// Codes: kErrSingular.
+QUERN_API HostStatus EqsByLUDri_head(RealMatrix a, RealVector b, RealVector x, ErrorCode* errorOut);
+QUERN_API HostStatus CxEqsByLUDri_head(ComplexMatrix a, ComplexVector b, ComplexVector x, ErrorCode* errorOut);
+QUERN_API HostStatus InvMatrixLUDri_head(RealMatrix a, ErrorCode* errorOut);
+QUERN_API HostStatus CxInvMatrixLUDri_head(ComplexMatrix a, ErrorCode* errorOut);
+
+// These check the shapes of A·X = B, but solve nothing.
+// Codes: kErrNotAvailable.
+QUERN_API ErrorCode EqsSetByLUDri_head(RealMatrix a, RealMatrix b, RealMatrix x);
+QUERN_API ErrorCode CxEqsSetByLUDri_head(ComplexMatrix a, ComplexMatrix b, ComplexMatrix x);
+
+enum {
+  kDeterminantGeneral = 0,           // By LU. That of a singular matrix is 0, and no error.
+  kDeterminantPositiveDefinite = 1,  // By Cholesky, from the lower triangle.
+  kDeterminantLowerTriangular = 2,   // The product of the diagonal,
+  kDeterminantUpperTriangular = 3,   // and the same.
+};
+
+// The determinant, which can overflow or underflow. A 2 × 2 matrix takes the closed form whatever its type.
+// Codes: kErrInvalidSelector; kErrNonFinite, for real matrices too; kErrNotPositiveDefinite.
+QUERN_API HostStatus Determinant_head(RealMatrix a, const int32_t* type, double* determinant, ErrorCode* errorOut);
+QUERN_API HostStatus CxDeterminant_head(ComplexMatrix a, const int32_t* type, Complex* determinant,
+                                        ErrorCode* errorOut);
+
+// Replaces b by T⁻¹·b for a packed triangle, or solves T·X = B for one triangle of a full matrix.
+// Codes: kErrInvalidSelector; kErrNonFinite; kErrSingular for a diagonal element of at most ε times the largest
+// element, or in the complex forms √ε times.
+QUERN_API HostStatus TriLinEqs_head(const PackedTriangleCluster* t, RealVector b, ErrorCode* errorOut);
+QUERN_API HostStatus CxTriLinEqs_head(const CxPackedTriangleCluster* t, ComplexVector b, ErrorCode* errorOut);
+QUERN_API ErrorCode TriEqsSetDri_head(RealMatrix a, int32_t triangle, RealMatrix b, RealMatrix x);
+QUERN_API ErrorCode CxTriEqsSetDri_head(ComplexMatrix a, int32_t triangle, ComplexMatrix b, ComplexMatrix x);
+
+// Replaces a packed triangle by its inverse, or a full matrix by the inverse of one of its triangles.
+// Codes: kErrInvalidSelector; kErrSingular for a diagonal element of at most ε times the largest element.
+QUERN_API HostStatus Tri_InvMatrix_head(PackedTriangleCluster* t, ErrorCode* errorOut);
+QUERN_API HostStatus CxTri_InvMatrix_head(CxPackedTriangleCluster* t, ErrorCode* errorOut);
+QUERN_API HostStatus InvMatrixTriDri_head(RealMatrix a, const int32_t* triangle, ErrorCode* errorOut);
+QUERN_API HostStatus CxInvMatrixTriDri_head(ComplexMatrix a, const int32_t* triangle, ErrorCode* errorOut);
+
+// Replaces b by M⁻¹·b for a matrix of order n with kl diagonals below the main one and ku above it. `band` is
+// (kl + ku + 1) × n, with M[i][j] at band[ku + i − j][j]; its two unused corners are ignored.
+// Codes: kErrInconsistentSizes for another number of diagonals, more than n of them, or no columns in b;
+// kErrMatrixSizes if b does not have n rows; kErrEmptyInput; kErrSingular.
+QUERN_API ErrorCode BandEqsDriH(RealMatrix band, RealVector b, int32_t kl, int32_t ku);
+QUERN_API ErrorCode CxBandEqsDriH(ComplexMatrix band, ComplexVector b, int32_t kl, int32_t ku);
+QUERN_API ErrorCode BandEqsSetDriH(RealMatrix band, RealMatrix b, int32_t kl, int32_t ku);
+QUERN_API ErrorCode CxBandEqsSetDriH(ComplexMatrix band, ComplexMatrix b, int32_t kl, int32_t ku);
+
+// Replaces the lower, main and upper diagonal of a tridiagonal matrix by its LU factors as LAPACK's dgttrf has them:
+// du2 is the second upper diagonal of U, and ipiv counts rows from 1.
+// Codes: kErrTooFewValues for an order below 3; kErrInconsistentSizes; kWarnSingular.
+QUERN_API ErrorCode TriDiagLU_head(RealVector dl, RealVector d, RealVector du, RealVector du2, IntVector ipiv);
+
+// From those factors, replaces b by A⁻¹·b, or if `transpose` by A⁻ᵀ·b.
+// Codes: kErrTooFewValues; kErrInconsistentSizes; kErrEmptyInput for no columns; kErrIndexOutOfRange for a pivot;
+// kErrSingular.
+QUERN_API ErrorCode TriDiagEqsByLU_head(int32_t transpose, RealVector dl, RealVector d, RealVector du, RealVector du2,
+                                        IntVector ipiv, RealVector b);
+QUERN_API ErrorCode TriDiagEqsSetByLU_head(int32_t transpose, RealVector dl, RealVector d, RealVector du,
+                                           RealVector du2, IntVector ipiv, RealMatrix b);
+
+// Replaces the packed lower triangle of a Hermitian positive definite A by the L of A = L·Lᴴ. The imaginary parts of
+// the diagonal are neither used nor changed. NaN passes through, and is no error.
+// Codes: kErrNotPositiveDefinite. The real form also reports it if a diagonal element of L lies below √ε times the
+// largest element, as for diag(1, 1e-17). So do the real solvers below that factor a matrix themselves.
+QUERN_API HostStatus Cholesky_head(RealVector packed, ErrorCode* errorOut);
+QUERN_API HostStatus CxCholesky_head(ComplexVector packed, ErrorCode* errorOut);
+
+// From that factor, replaces b by A⁻¹·b, or the factor by the lower triangle of A⁻¹. Its diagonal is not tested.
+QUERN_API HostStatus CholeskyLinEqs_head(RealVector factor, RealVector b, ErrorCode* errorOut);
+QUERN_API HostStatus CxCholeskyLinEqs_head(ComplexVector factor, ComplexVector b, ErrorCode* errorOut);
+QUERN_API HostStatus Cholesky_InvMatrix_head(RealVector factor, ErrorCode* errorOut);
+QUERN_API HostStatus CxCholesky_InvMatrix_head(ComplexVector factor, ErrorCode* errorOut);
+
+// Solves A·x = b from the upper triangle of a positive definite A, or A·X = B from the chosen one.
+// Codes: kErrInvalidSelector; kErrNonFinite, for either triangle; kErrNotPositiveDefinite.
+QUERN_API HostStatus EqsByCholeskyDri_head(RealMatrix a, RealVector b, RealVector x, ErrorCode* errorOut);
+QUERN_API HostStatus CxEqsByCholeskyDri_head(ComplexMatrix a, ComplexVector b, ComplexVector x, ErrorCode* errorOut);
+QUERN_API ErrorCode EqsSetByCholeskyDri_head(RealMatrix a, int32_t triangle, RealMatrix b, RealMatrix x);
+QUERN_API ErrorCode CxEqsSetByCholeskyDri_head(ComplexMatrix a, int32_t triangle, ComplexMatrix b, ComplexMatrix x);
+
+// Replaces A, of which the upper triangle is read, by the U of A = Uᴴ·U. The code is both stored and returned.
+// Codes: kErrNotPositiveDefinite.
+QUERN_API ErrorCode FullCholesky_head(RealMatrix a, ErrorCode* errorOut);
+QUERN_API ErrorCode CxFullCholesky_head(ComplexMatrix a, ErrorCode* errorOut);
+
+// Replaces A, of which the lower triangle is read, by its inverse.
+// Codes: kErrNotPositiveDefinite.
+QUERN_API HostStatus InvMatrixChoDri_head(RealMatrix a, ErrorCode* errorOut);
+QUERN_API HostStatus CxInvMatrixChoDri_head(ComplexMatrix a, ErrorCode* errorOut);
+
+// The same without allocating, resizing or emptying anything, and without the test against √ε. `packed` needs at least
+// n(n + 1)/2 elements and is left with the packed inverse; `work` needs n. An A without rows is no error.
+// Codes: kErrInconsistentSizes for a work array that is too short; kErrNotPositiveDefinite, after which A is spoilt.
+QUERN_API ErrorCode PreallocInvMatrixChoDri_H(RealMatrix a, RealVector packed, RealVector work);
 
 // ---------------------------------------------------------------------------------------------------------------------
 // QR and singular value decompositions, least squares

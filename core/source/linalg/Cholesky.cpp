@@ -1,0 +1,203 @@
+// The left-looking factorisation of Golub and Van Loan, Matrix Computations, 4th ed., section 4.2, a few columns at a
+// time. It is the columns that are contiguous, so they play the part of the rows of the elimination kernels.
+
+#include "linalg/cholesky.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/floating.h"
+#include "linalg/elimination.h"
+#include "linalg/packed.h"
+#include "linalg/products.h"
+
+namespace quern {
+namespace {
+
+struct Range {
+  int32_t size() const { return end - begin; }
+
+  int32_t begin;
+  int32_t end;
+};
+
+// Subtracts the share of the finished columns `terms` from a block of the matrix, whose columns lie at target(0),
+// target(1) and so on.
+template <class T, class Target>
+void ReduceBlock(const T* packed, int32_t n, Range terms, Range cols, Range rows, Target target) {
+  const auto column = [=](int32_t k) { return LowerColumn(packed, n, terms.begin + k); };
+  SubtractRowMultiples(
+      cols.size(), rows.size(), terms.size(), target,
+      [=](int32_t j, int32_t k) { return Conj(column(k)[cols.begin + j]); },
+      [=](int32_t k) { return column(k) + rows.begin; });
+}
+
+template <class T>
+void ReduceBlock(T* packed, int32_t n, Range terms, Range cols, Range rows) {
+  ReduceBlock(packed, n, terms, cols, rows,
+              [=](int32_t j) { return LowerColumn(packed, n, cols.begin + j) + rows.begin; });
+}
+
+// The triangle at the head of a panel is padded to a square. Its diagonal takes only real parts back: the residue that
+// rounding leaves in the imaginary ones would be of the size of A, and not of its root.
+template <class T>
+void ReduceCorner(T* packed, int32_t n, Range panel) {
+  T square[kEliminationRows * kEliminationRows] = {};
+  const auto padded = RowsOf(square, kEliminationRows);
+  const auto stored = [=](int32_t j) { return LowerColumn(packed, n, panel.begin + j) + panel.begin; };
+  for (int32_t j = 0; j < panel.size(); ++j) {
+    for (int32_t i = j; i < panel.size(); ++i) padded(j)[i] = stored(j)[i];
+  }
+  ReduceBlock(packed, n, {0, panel.begin}, panel, panel, padded);
+  for (int32_t j = 0; j < panel.size(); ++j) {
+    *Parts(stored(j) + j) = Re(padded(j)[j]);
+    for (int32_t i = j + 1; i < panel.size(); ++i) stored(j)[i] = padded(j)[i];
+  }
+}
+
+// Runs to the end even after a pivot that is not positive, which then spreads as NaN or infinity.
+template <class T>
+ErrorCode Factor(T* packed, int32_t n) {
+  ErrorCode status = kOk;
+  for (int32_t left = 0; left < n; left += kEliminationRows) {
+    const Range panel = {left, std::min(left + kEliminationRows, n)};
+    ReduceCorner(packed, n, panel);
+    ReduceBlock(packed, n, {0, left}, panel, {panel.end, n});
+
+    for (int32_t j = left; j < panel.end; ++j) {
+      T* const column = LowerColumn(packed, n, j);
+      double pivot = Re(column[j]);
+      for (int32_t k = left; k < j; ++k) pivot -= AbsSquared(LowerColumn(packed, n, k)[j]);
+      if (pivot <= 0) status = kErrNotPositiveDefinite;
+      const double root = *Parts(column + j) = std::sqrt(pivot);
+      ReduceBlock(packed, n, {left, j}, {j, j + 1}, {j + 1, n});
+      for (int32_t i = j + 1; i < n; ++i) column[i] /= root;
+    }
+  }
+  return status;
+}
+
+bool HasNegligibleDiagonal(const double* factor, int32_t n) {
+  const double threshold = std::sqrt(kEpsilon) * LargestModulus(factor, static_cast<int32_t>(PackedLength(n)));
+  for (int32_t j = 0; j < n; ++j) {
+    if (LowerColumn(factor, n, j)[j] < threshold) return true;
+  }
+  return false;
+}
+
+// X = (L·Lᴴ)⁻¹·X.
+template <class T>
+void Solve(const T* factor, int32_t n, T* x, int32_t nrhs) {
+  const auto lower = [=](int32_t i, int32_t k) { return LowerColumn(factor, n, k)[i]; };
+  const auto upper = [=](int32_t i, int32_t k) { return Conj(lower(k, i)); };
+  const auto diagonal = [=](int32_t i) { return Re(lower(i, i)); };
+  SubstituteForward(n, nrhs, RowsOf(x, nrhs), lower, diagonal);
+  SubstituteBackward(n, nrhs, RowsOf(x, nrhs), upper, diagonal);
+}
+
+// From its diagonal down, column j of the inverse depends on the columns of the factor from j on only. These are a
+// packed triangle of their own, and the first of them is needed no further.
+template <class T>
+void InvertInPlace(T* factor, int32_t n, T* column) {
+  for (int32_t j = 0; j < n; ++j) {
+    T* const trailing = LowerColumn(factor, n, j) + j;
+    std::fill(column + j, column + n, T{});
+    column[j] = 1.0;
+    Solve(trailing, n - j, column + j, 1);
+    column[j] = Re(column[j]);
+    std::copy(column + j, column + n, trailing);
+  }
+}
+
+}  // namespace
+
+template <class T>
+ErrorCode Cholesky(T* packed, int32_t n) {
+  if (n < 1) return kErrEmptyInput;
+  QUERN_TRY(Factor(packed, n));
+  if constexpr (!kIsComplex<T>) {
+    if (HasNegligibleDiagonal(packed, n)) return kErrNotPositiveDefinite;
+  }
+  return kOk;
+}
+
+template <class T>
+ErrorCode CholeskyLinEqs(const T* factor, const T* b, int32_t n, OutOrInPlace<T> x) {
+  if (n < 1) return kErrEmptyInput;
+  Solve(factor, n, CopyToDestination(b, n, x), 1);
+  return kOk;
+}
+
+template <class T>
+ErrorCode Cholesky_InvMatrix(const T* factor, int32_t n, OutOrInPlace<T> inverse) {
+  if (n < 1) return kErrEmptyInput;
+  const Scratch<T> column(n);
+  if (!column) return kErrOutOfMemory;
+  InvertInPlace(CopyToDestination(factor, static_cast<int32_t>(PackedLength(n)), inverse), n, column.data());
+  return kOk;
+}
+
+template <class T>
+ErrorCode CholeskyOfTriangle(const T* a, int32_t n, int32_t triangle, Scratch<T>* factor) {
+  if (n < 1) return kErrEmptyInput;
+  *factor = Scratch<T>(PackedLength(n));
+  T* const packed = factor->data();
+  if (!packed) return kErrOutOfMemory;
+  if (triangle == kTriangleLower) {
+    MatrixToCompact(a, n, kTriangleLower, packed);
+  } else {
+    for (int32_t j = 0; j < n; ++j) StridedConjCopy(n - j, a + j * n + j, 1, LowerColumn(packed, n, j) + j, 1);
+  }
+  return Cholesky(packed, n);
+}
+
+template <class T>
+ErrorCode EqsSetByCholeskyDri(const T* a, int32_t n, int32_t triangle, const T* b, int32_t nrhs, OutOrInPlace<T> x) {
+  if (n < 1) return kErrEmptyInput;
+  if (HasNonFinite(a, n * n) || HasNonFinite(b, n * nrhs)) return kErrNonFinite;
+  Scratch<T> factor;
+  QUERN_TRY(CholeskyOfTriangle(a, n, triangle, &factor));
+  if (nrhs > 0) Solve(factor.data(), n, CopyToDestination(b, n * nrhs, x), nrhs);
+  return kOk;
+}
+
+template <class T>
+ErrorCode FullCholesky(T* a, int32_t n, int32_t transpose) {
+  Scratch<T> factor;
+  QUERN_TRY(CholeskyOfTriangle(a, n, kTriangleUpper, &factor));
+  Compact_to_Matrix(factor.data(), n, kTriangleLower, a);
+  return transpose ? ConjTranspose(a, n, n, a) : kOk;
+}
+
+template <class T>
+ErrorCode InvMatrixChoDri(const T* a, int32_t n, OutOrInPlace<T> inverse) {
+  Scratch<T> packed;
+  QUERN_TRY(CholeskyOfTriangle(a, n, kTriangleLower, &packed));
+  QUERN_TRY(Cholesky_InvMatrix(packed.data(), n, nullptr));
+  return Compact_to_Matrix(packed.data(), n, kTriangleSymmetric, Destination(a, inverse));
+}
+
+ErrorCode PreallocInvMatrixChoDri(double* a, int32_t n, double* packed, double* column) {
+  QUERN_TRY(MatrixToCompact(a, n, kTriangleLower, packed));
+  const ErrorCode status = Factor(packed, n);
+  InvertInPlace(packed, n, column);
+  Compact_to_Matrix(packed, n, kTriangleSymmetric, a);
+  return status;
+}
+
+template ErrorCode Cholesky(double*, int32_t);
+template ErrorCode Cholesky(Complex*, int32_t);
+template ErrorCode CholeskyLinEqs(const double*, const double*, int32_t, double*);
+template ErrorCode CholeskyLinEqs(const Complex*, const Complex*, int32_t, Complex*);
+template ErrorCode Cholesky_InvMatrix(const double*, int32_t, double*);
+template ErrorCode Cholesky_InvMatrix(const Complex*, int32_t, Complex*);
+template ErrorCode CholeskyOfTriangle(const double*, int32_t, int32_t, Scratch<double>*);
+template ErrorCode CholeskyOfTriangle(const Complex*, int32_t, int32_t, Scratch<Complex>*);
+template ErrorCode EqsSetByCholeskyDri(const double*, int32_t, int32_t, const double*, int32_t, double*);
+template ErrorCode EqsSetByCholeskyDri(const Complex*, int32_t, int32_t, const Complex*, int32_t, Complex*);
+template ErrorCode FullCholesky(double*, int32_t, int32_t);
+template ErrorCode FullCholesky(Complex*, int32_t, int32_t);
+template ErrorCode InvMatrixChoDri(const double*, int32_t, double*);
+template ErrorCode InvMatrixChoDri(const Complex*, int32_t, Complex*);
+
+}  // namespace quern

@@ -1,0 +1,113 @@
+#include "solver_checks.h"
+
+namespace quern::test {
+namespace {
+
+template <class T>
+class Cholesky : public testing::Test {};
+TYPED_TEST_SUITE(Cholesky, RealAndComplex);
+
+template <class T>
+Matrix<T> PositiveDefinite(int32_t n) {
+  const Matrix<T> root = Random(n).Values<T>(n + 2, n), gram = Product(Adjoint(root), root);
+  return Sum(gram, Adjoint(gram));
+}
+
+// The triangle that must not be read is spoilt throughout.
+TYPED_TEST(Cholesky, FactorsSolvesAndInverts) {
+  using T = TypeParam;
+  Random random;
+  for (const int32_t n : kSolverOrders) {
+    for (const double scale : {1.0, 1e160, 1e-160}) {
+      const Matrix<T> a = Scaled(PositiveDefinite<T>(n), scale), sides = random.Values<T>(n, 7);
+      const Vector<T> b = random.Values<T>(n);
+      Matrix<T> u = TriangleOf(a, kTriangleUpper, 9), inverse = TriangleOf(a, kTriangleLower, 9), solutions;
+      Vector<T> packed = Packed(a, kTriangleLower), x, in_place = b;
+
+      EXPECT_EQ(CodeOf(Twin<T>(EqsByCholeskyDri_head, CxEqsByCholeskyDri_head), u, b, x), kOk);
+      EXPECT_TRUE(Solves(a, x, b));
+      for (const int32_t triangle : {kTriangleLower, kTriangleUpper}) {
+        const auto solve = Twin<T>(EqsSetByCholeskyDri_head, CxEqsSetByCholeskyDri_head);
+        EXPECT_EQ(solve(TriangleOf(a, triangle, 9), triangle, sides, solutions), kOk);
+        EXPECT_TRUE(Solves(a, solutions, sides));
+      }
+      EXPECT_EQ(CodeOf(Twin<T>(FullCholesky_head, CxFullCholesky_head), u), kOk);
+      EXPECT_EQ(u, TriangleOf(u, kTriangleUpper));
+      EXPECT_LT(Residual(Product(Adjoint(u), u), a), 2);
+      EXPECT_EQ(CodeOf(Twin<T>(InvMatrixChoDri_head, CxInvMatrixChoDri_head), inverse), kOk);
+      EXPECT_TRUE(Solves(a, inverse, Identity<T>(n)));
+      EXPECT_EQ(inverse, Adjoint(inverse));
+
+      EXPECT_EQ(CodeOf(Twin<T>(Cholesky_head, CxCholesky_head), packed), kOk);
+      EXPECT_EQ(packed, Packed(Adjoint(u), kTriangleLower));
+      EXPECT_EQ(CodeOf(Twin<T>(CholeskyLinEqs_head, CxCholeskyLinEqs_head), packed, in_place), kOk);
+      EXPECT_EQ(in_place, x);
+      EXPECT_EQ(CodeOf(Twin<T>(Cholesky_InvMatrix_head, CxCholesky_InvMatrix_head), packed), kOk);
+      EXPECT_EQ(packed, Packed(inverse, kTriangleLower));
+    }
+  }
+}
+
+TYPED_TEST(Cholesky, Refusals) {
+  using T = TypeParam;
+  const struct {
+    Vector<T> packed;
+    ErrorCode error;
+  } cases[] = {
+      {{1, 2, 1}, kErrNotPositiveDefinite},
+      {{1, 1, 1}, kErrNotPositiveDefinite},
+      {{1, 0, 1e-17}, kIsComplex<T> ? kOk : kErrNotPositiveDefinite},
+      {{1, 0, 1e-15}, kOk},
+      {{1, iDNaN, 1}, kOk},
+      {{1, 0, 0, 1}, kErrNotSquare},
+      {{}, kErrEmptyInput},
+  };
+  for (const auto& [packed, error] : cases) {
+    EXPECT_EQ(CodeOf(Twin<T>(Cholesky_head, CxCholesky_head), packed), error);
+    EXPECT_EQ(packed.emptied(), error != kOk);
+  }
+
+  const auto solve = Twin<T>(EqsByCholeskyDri_head, CxEqsByCholeskyDri_head);
+  Vector<T> x;
+  EXPECT_EQ(CodeOf(solve, Matrix<T>{{1, 0}, {iDNaN, 1}}, Vector<T>(2), x), kErrNonFinite);
+  EXPECT_EQ(CodeOf(solve, Identity<T>(2), Vector<T>(5), x), kErrLengthMismatch);
+  EXPECT_EQ(CodeOf(solve, Matrix<T>(2, 3), Vector<T>(5), x), kIsComplex<T> ? kErrLengthMismatch : kErrNotSquare);
+  EXPECT_EQ(CodeOf(Twin<T>(CholeskyLinEqs_head, CxCholeskyLinEqs_head), Vector<T>(3), Vector<T>(3)),
+            kErrLengthMismatch);
+
+  Matrix<T> a{{1, 2}, {2, 1}}, solutions;
+  ErrorCode error;
+  EXPECT_EQ(Twin<T>(EqsSetByCholeskyDri_head, CxEqsSetByCholeskyDri_head)(a, 2, a, solutions), kErrInvalidSelector);
+  EXPECT_EQ(Twin<T>(FullCholesky_head, CxFullCholesky_head)(a, &error), kErrNotPositiveDefinite);
+  EXPECT_EQ(error, kErrNotPositiveDefinite);
+  EXPECT_TRUE(a.emptied());
+}
+
+TEST(Cholesky, ImaginaryPartsOfTheDiagonalAreLeftAlone) {
+  const Vector<Complex> packed{{4, 3}, {0, -2}, {5, 7}};
+  EXPECT_EQ(CodeOf(CxCholesky_head, packed), kOk);
+  EXPECT_EQ(packed, (Vector<Complex>{{2, 3}, {0, -1}, {2, 7}}));
+  EXPECT_EQ(CodeOf(CxCholesky_InvMatrix_head, packed), kOk);
+  EXPECT_EQ(packed, (Vector<Complex>{0.3125, {0, 0.125}, 0.25}));
+}
+
+TEST(Cholesky, PreallocatedInverseNeedsNoMemory) {
+  const Matrix<> a = PositiveDefinite<double>(9), inverse = TriangleOf(a, kTriangleLower, 9);
+  const Vector<> packed(45), work(9);
+  const int64_t allocations = AllocationCount();
+  EXPECT_EQ(PreallocInvMatrixChoDri_H(inverse, packed, work), kOk);
+  EXPECT_EQ(AllocationCount(), allocations);
+  EXPECT_TRUE(Solves(a, inverse, Identity(9)));
+  EXPECT_EQ(packed, Packed(inverse, kTriangleLower));
+
+  EXPECT_EQ(PreallocInvMatrixChoDri_H(Matrix<>{{1, 0}, {0, 1e-17}}, packed, work), kOk);
+  EXPECT_EQ(PreallocInvMatrixChoDri_H(Matrix<>{{1, 2}, {2, 1}}, packed, work), kErrNotPositiveDefinite);
+  EXPECT_EQ(PreallocInvMatrixChoDri_H(Matrix<>(), packed, work), kOk);
+  EXPECT_EQ(PreallocInvMatrixChoDri_H(Matrix<>(3, 2), packed, work), kErrNotSquare);
+  EXPECT_EQ(PreallocInvMatrixChoDri_H(a, Vector<>(44), work), kErrInconsistentSizes);
+  EXPECT_EQ(PreallocInvMatrixChoDri_H(a, packed, Vector<>(8)), kErrInconsistentSizes);
+  EXPECT_EQ(a, PositiveDefinite<double>(9));
+}
+
+}  // namespace
+}  // namespace quern::test

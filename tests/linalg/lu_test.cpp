@@ -1,0 +1,171 @@
+#include "solver_checks.h"
+
+namespace quern::test {
+namespace {
+
+template <class T>
+class LU : public testing::Test {};
+TYPED_TEST_SUITE(LU, RealAndComplex);
+
+TYPED_TEST(LU, FactorsEveryKind) {
+  using T = TypeParam;
+  for (const auto& kind : MatrixKinds<T>()) {
+    SCOPED_TRACE(kind.name);
+    const int32_t m = kind.a.rows(), n = kind.a.cols(), steps = std::min(m, n);
+    Matrix<T> lu = kind.a, permuted = kind.a;
+    Vector<int32_t> pivots;
+    int32_t parity, exchanges = 0;
+    const ErrorCode error = CodeOf(Twin<T>(LU_head, CxLU_head), lu, pivots, &parity);
+    EXPECT_TRUE(error == kOk || (error == kWarnSingular && kind.rank < steps));
+    ASSERT_EQ(pivots.size(), m);
+
+    for (int32_t i = 0; i < m; ++i) {
+      if (pivots[i] == i) continue;
+      std::swap_ranges(&permuted(i, 0), &permuted(i, 0) + n, &permuted(pivots[i], 0));
+      ++exchanges;
+    }
+    const auto l = Tabulate<T>(m, steps, [&](int32_t i, int32_t j) { return i > j ? lu(i, j) : T(i == j); });
+    const auto u = Tabulate<T>(steps, n, [&](int32_t i, int32_t j) { return i <= j ? lu(i, j) : T{}; });
+    EXPECT_LT(Residual(Product(l, u), permuted), 1);
+    EXPECT_TRUE(std::all_of(l.begin(), l.end(), [](T multiplier) { return Abs(multiplier) <= 1 + 4 * kEpsilon; }));
+    EXPECT_EQ(parity, exchanges % 2);
+  }
+}
+
+TYPED_TEST(LU, SolvesAndInverts) {
+  using T = TypeParam;
+  Random random;
+  for (const int32_t n : kSolverOrders) {
+    for (const double scale : {1.0, 1e160, 1e-170}) {
+      const Matrix<T> a = Scaled(random.Values<T>(n, n), scale);
+      const Vector<T> b = random.Values<T>(n);
+      Matrix<T> lu = a, inverse = a;
+      Vector<T> x, in_place = b;
+      Vector<int32_t> pivots;
+      int32_t parity;
+
+      EXPECT_EQ(CodeOf(Twin<T>(EqsByLUDri_head, CxEqsByLUDri_head), a, b, x), kOk);
+      EXPECT_TRUE(Solves(a, x, b));
+      EXPECT_EQ(CodeOf(Twin<T>(InvMatrixLUDri_head, CxInvMatrixLUDri_head), inverse), kOk);
+      EXPECT_TRUE(Solves(a, inverse, Identity<T>(n)));
+
+      EXPECT_EQ(CodeOf(Twin<T>(LU_head, CxLU_head), lu, pivots, &parity), kOk);
+      EXPECT_EQ(CodeOf(Twin<T>(LULinEqs_head, CxLULinEqs_head), lu, pivots, in_place), kOk);
+      EXPECT_EQ(in_place, x);
+      EXPECT_EQ(CodeOf(Twin<T>(LUInvMatrix_head, CxLUInvMatrix_head), lu, pivots), kOk);
+      EXPECT_EQ(lu, inverse);
+    }
+  }
+}
+
+TYPED_TEST(LU, TakesTheFirstOfEqualPivotsAndGoesOnWithoutOne) {
+  using T = TypeParam;
+  Matrix<T> a{{0, 5, 1}, {0, -2, 1}, {0, 2, 3}};
+  Vector<int32_t> pivots;
+  int32_t parity;
+  EXPECT_EQ(CodeOf(Twin<T>(LU_head, CxLU_head), a, pivots, &parity), kWarnSingular);
+  EXPECT_EQ(a, (Matrix<T>{{0, 5, 1}, {0, -2, 1}, {0, -1, 4}}));
+  EXPECT_EQ(pivots, (Vector<int32_t>{0, 1, 2}));
+}
+
+TEST(LU, ARepeatedRowIsSingularAtAnyOrder) {
+  Random random;
+  for (const int32_t n : {3, 12, 45}) {
+    Matrix<> a = random.Values(n, n);
+    std::copy_n(&a(1, 0), n, &a(n - 1, 0));
+    EXPECT_EQ(CodeOf(InvMatrixLUDri_head, a), kErrSingular) << n;
+    EXPECT_TRUE(a.emptied());
+  }
+}
+
+TEST(LU, ComplexPivotsAreChosenByTheirTrueModuli) {
+  Vector<Complex> x;
+  EXPECT_EQ(
+      CodeOf(CxEqsByLUDri_head, Matrix<Complex>{{1e155, 1e175}, {1e175, 1e175}}, Vector<Complex>{1e175, 2e175}, x),
+      kOk);
+  EXPECT_TRUE(AllNear(x, {1, 1}, 4 * kEpsilon));
+}
+
+TEST(LU, OnlyTheComplexFormScans) {
+  Vector<int32_t> pivots;
+  int32_t parity;
+  EXPECT_EQ(CodeOf(LU_head, Matrix<>{{1, iDNaN}, {0, 1}}, pivots, &parity), kWarnSingular);
+  Matrix<Complex> a{{1, iDNaN}, {0, 1}};
+  EXPECT_EQ(CodeOf(CxLU_head, a, pivots, &parity), kErrNonFinite);
+  EXPECT_TRUE(a.emptied() && pivots.emptied());
+}
+
+TYPED_TEST(LU, RefusesFactorsThatItCannotUse) {
+  using T = TypeParam;
+  const struct {
+    Matrix<T> lu;
+    Vector<int32_t> pivots;
+    ErrorCode error;
+  } cases[] = {
+      {{{2, 4}, {0.5, 0}}, {1, 1}, kErrSingular},       {Identity<T>(2), {0, 2}, kErrIndexOutOfRange},
+      {Identity<T>(2), {-1, 1}, kErrIndexOutOfRange},   {Matrix<T>(2, 3), {0, 1}, kErrNotSquare},
+      {Matrix<T>(2, 3), {0, 1, 2}, kErrLengthMismatch},
+  };
+  for (const auto& [lu, pivots, error] : cases) {
+    Vector<T> b(2);
+    EXPECT_EQ(CodeOf(Twin<T>(LULinEqs_head, CxLULinEqs_head), lu, pivots, b), error);
+    EXPECT_EQ(CodeOf(Twin<T>(LUInvMatrix_head, CxLUInvMatrix_head), lu, pivots), error);
+    EXPECT_TRUE(b.emptied() && lu.emptied());
+  }
+}
+
+TYPED_TEST(LU, HasNoSolverForSets) {
+  using T = TypeParam;
+  const auto solve = Twin<T>(EqsSetByLUDri_head, CxEqsSetByLUDri_head);
+  Matrix<T> x;
+  EXPECT_EQ(solve(Identity<T>(2), Matrix<T>(2, 3), x), kErrNotAvailable);
+  EXPECT_TRUE(x.emptied());
+  EXPECT_EQ(solve(Identity<T>(2), Matrix<T>(3, 3), x), kErrLengthMismatch);
+  EXPECT_EQ(solve(Matrix<T>(2, 3), Matrix<T>(3, 3), x), kErrNotSquare);
+  EXPECT_EQ(solve(Matrix<T>(2, 3), Matrix<T>(3, 0), x), kErrEmptyInput);
+}
+
+TYPED_TEST(LU, Determinants) {
+  using T = TypeParam;
+  const Matrix<T> general{{1, 2, 3}, {4, 5, 6}, {7, 8, 10}};
+  const struct {
+    Matrix<T> a;
+    int32_t type;
+    double determinant;
+    ErrorCode error = kOk;
+  } cases[] = {
+      {general, kDeterminantGeneral, -3},
+      {{{0, 2, 0}, {3, 0, 0}, {0, 0, 4}}, kDeterminantGeneral, -24},
+      {{{0, 2, 3}, {0, 5, 6}, {0, 8, 1}}, kDeterminantGeneral, 0},
+      {{{2, 9, 9}, {-1, 2, 9}, {0, -1, 2}}, kDeterminantPositiveDefinite, 4},
+      {general, kDeterminantLowerTriangular, 50},
+      {general, kDeterminantUpperTriangular, 50},
+      {{{1, 2}, {3, 4}}, kDeterminantPositiveDefinite, -2},
+      {general, kDeterminantPositiveDefinite, iDNaN, kErrNotPositiveDefinite},
+      {general, 4, iDNaN, kErrInvalidSelector},
+      {{{1, iDInf}, {0, 1}}, kDeterminantLowerTriangular, iDNaN, kErrNonFinite},
+      {Matrix<T>(0, 3), kDeterminantGeneral, iDNaN, kErrNotSquare},
+  };
+  for (const auto& expected : cases) {
+    T determinant;
+    EXPECT_EQ(CodeOf(Twin<T>(Determinant_head, CxDeterminant_head), expected.a, &expected.type, &determinant),
+              expected.error);
+    EXPECT_TRUE(Close(Re(determinant), expected.determinant, 1e-14)) << expected.a;
+    EXPECT_TRUE(Close(Im(determinant), kIsComplex<T> && expected.error ? iDNaN : 0, 0));
+  }
+}
+
+TEST(LU, ComplexDeterminants) {
+  const Matrix<Complex> hermitian{{4, {1, 2}, {0, -1}}, {{1, -2}, 6, {2, 1}}, {{0, 1}, {2, -1}, 7}};
+  const Complex scale(1e40, 2e40);
+  Complex determinant;
+  CodeOf(CxDeterminant_head, Scaled(hermitian, 1e40), In<int32_t>(kDeterminantPositiveDefinite), &determinant);
+  EXPECT_TRUE(Close(determinant, 97e120, 1e-14));
+  CodeOf(CxDeterminant_head, Scaled(hermitian, scale), In<int32_t>(kDeterminantGeneral), &determinant);
+  EXPECT_TRUE(Close(determinant, 97 * scale * scale * scale, 1e-14));
+  CodeOf(CxDeterminant_head, Matrix<Complex>{{{1, 1}, {0, 2}}, {{3, 1}, 4}}, In(0), &determinant);
+  EXPECT_EQ(determinant, Complex(6, -2));
+}
+
+}  // namespace
+}  // namespace quern::test
