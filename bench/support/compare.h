@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <numeric>
 
 #include "support/array.h"
 #include "support/random.h"
@@ -40,6 +41,13 @@ void Compare(benchmark::State& state, const char* peer_name, Ours ours, Peer pee
   state.counters["ours"] = our_time;
   state.counters["peer"] = peer_time;
   state.SetLabel(peer_name);
+}
+
+// For work that no library has a counterpart of, and that should cost little more than looking at its data.
+template <class Ours>
+void CompareWithSum(benchmark::State& state, const Vector<>& x, Ours ours) {
+  Compare(state, "one summing pass", ours,
+          [&x] { benchmark::DoNotOptimize(std::accumulate(x.begin(), x.end(), 0.0)); });
 }
 
 }  // namespace quern::test

@@ -38,7 +38,17 @@ ErrorCode Mean(const double* x, int32_t n, double* mean) {
 
 ErrorCode MeanStdDev(const double* x, int32_t n, double* mean, double* sdev) {
   QUERN_TRY(Mean(x, n, mean));
-  *sdev = std::sqrt(MeanSquare(n, [x, centre = *mean](int32_t i) { return x[i] - centre; }));
+  const auto variance_times_square_of = [x, n, centre = *mean](double scale) {
+    return MeanSquare(n, [=](int32_t i) { return (x[i] - centre) * scale; });
+  };
+  const double variance = variance_times_square_of(1);
+  if (std::isnormal(variance)) {
+    *sdev = std::sqrt(variance);
+  } else {
+    // The squares may have overflowed or underflowed where the deviation does not.
+    const double scale = variance > 1 ? 0x1p-600 : 0x1p600;
+    *sdev = std::sqrt(variance_times_square_of(scale)) / scale;
+  }
   return kOk;
 }
 
