@@ -14,13 +14,23 @@ namespace {
 constexpr int32_t kPanelWidth = 8;
 constexpr int32_t kNoPivot = -1;
 
-// The first row from j down with the largest modulus in column j. Neither zero nor NaN can be a pivot.
+// Gives column j the updates from the columns of its own panel, and returns the first row from j down with the largest
+// modulus. Neither zero nor NaN can be a pivot. It is all one pass, since every step down a column can miss the cache.
 template <class T>
-int32_t FindPivot(const T* a, int32_t m, int32_t n, int32_t j) {
+int32_t ReduceColumn(T* a, int32_t m, int32_t n, int32_t left, int32_t j) {
+  T upper[kPanelWidth];
+  const auto reduce = [&](int32_t i, int32_t terms) {
+    T* const row = a + i * n;
+    T element = row[j];
+    for (int32_t k = 0; k < terms; ++k) element -= row[left + k] * upper[k];
+    return row[j] = element;
+  };
+  for (int32_t i = left; i < j; ++i) upper[i - left] = reduce(i, i - left);
+
   int32_t pivot = kNoPivot;
   double largest = 0;
   for (int32_t i = j; i < m; ++i) {
-    if (const double modulus = Abs(a[i * n + j]); modulus > largest) {
+    if (const double modulus = Abs(reduce(i, j - left)); modulus > largest) {
       largest = modulus;
       pivot = i;
     }
@@ -34,13 +44,7 @@ ErrorCode FactorPanel(T* a, int32_t m, int32_t n, int32_t left, int32_t right, i
   const auto row = RowsOf(a, n);
   ErrorCode status = kOk;
   for (int32_t j = left; j < right; ++j) {
-    for (int32_t i = left + 1; i < m; ++i) {
-      T element = row(i)[j];
-      for (int32_t k = left; k < std::min(i, j); ++k) element -= row(i)[k] * row(k)[j];
-      row(i)[j] = element;
-    }
-
-    const int32_t pivot = FindPivot(a, m, n, j);
+    const int32_t pivot = ReduceColumn(a, m, n, left, j);
     if (pivot == kNoPivot) {
       status = kWarnSingular;
       continue;
