@@ -1,0 +1,87 @@
+// The z-transform on a spiral, term by term or as a convolution with a chirp, by jk = (j² + k² - (k - j)²)/2 (Rabiner,
+// Schafer and Rader, The chirp z-transform algorithm, IEEE Trans. Audio Electroacoust. 17, 1969). The exponents outgrow
+// 32 bits, and are formed in double.
+
+#include <algorithm>
+
+#include "frame/floating.h"
+#include "frame/memory.h"
+#include "transform/chirp.h"
+#include "transform/convolve.h"
+
+namespace quern {
+namespace {
+
+// For a base that is not 0, which is all that can fail.
+Complex Power(const Complex* base, double exponent) {
+  Complex power;
+  CxPowReal(base, &power, exponent);
+  return power;
+}
+
+// Σ a[i]·b[i], without conjugation.
+Complex CxDotProduct(const Complex* a, const Complex* b, int32_t count) {
+  Complex sum = 0;
+  for (int32_t i = 0; i < count; ++i) sum += a[i] * b[i];
+  return sum;
+}
+
+// out[k] = Σ g[j]·w^(jk). The terms go in runs that share their powers but for a common factor.
+void SumDirectly(const Complex* g, int32_t n, const Complex* w, Complex* out, int32_t count) {
+  constexpr int32_t kRun = 64;
+  Complex powers[kRun];
+  for (int32_t k = 0; k < count; ++k) {
+    for (int32_t j = 0; j < std::min(kRun, n); ++j) powers[j] = Power(w, static_cast<double>(j) * k);
+    Complex sum = 0;
+    for (int32_t j = 0, run; j < n; j += run) {
+      run = std::min(kRun, n - j);
+      sum += Power(w, static_cast<double>(j) * k) * CxDotProduct(g + j, powers, run);
+    }
+    out[k] = sum;
+  }
+}
+
+// The same, destroying g.
+ErrorCode SumByConvolution(Complex* g, int32_t n, const Complex* w, Complex* out, int32_t count) {
+  Scratch<Complex> chirp(int64_t{n} + count), convolution(2 * int64_t{n} + count - 1);
+  if (!chirp || !convolution) return kErrOutOfMemory;
+
+  // The chirp is w^(-m²/2) for -n <= m < count.
+  Complex* centre = chirp + n;
+  for (int32_t m = -n; m < count; ++m) centre[m] = m > 0 && m <= n ? centre[-m] : Power(w, -0.5 * m * m);
+  for (int32_t j = 0; j < n; ++j) g[j] /= centre[-j];
+  QUERN_TRY(ConvolveCx(g, n, chirp, n + count, convolution, kConvolutionFft));
+  for (int32_t k = 0; k < count; ++k) out[k] = convolution[n + k] / centre[k];
+  return kOk;
+}
+
+}  // namespace
+
+ErrorCode CheckChirpContour(const Complex* a, const Complex* w) {
+  for (const Complex* z : {a, w}) {
+    if (HasNonFiniteCx(z, 1)) return kErrNonFinite;
+    if (AbsSquared(*z) == 0) return kErrZeroValue;
+  }
+  return kOk;
+}
+
+template <class T>
+ErrorCode ChirpZT(const T* x, int32_t n, uint32_t algorithm, const Complex* a, const Complex* w, Complex* out,
+                  int32_t count) {
+  if (n < 1) return kErrEmptyInput;
+  if (algorithm > kChirpZConvolution) return kErrInvalidSelector;
+  QUERN_TRY(CheckChirpContour(a, w));
+  if (count < 1) count = n;
+
+  Scratch<Complex> weighted(n);
+  if (!weighted) return kErrOutOfMemory;
+  for (int32_t j = 0; j < n; ++j) weighted[j] = x[j] * Power(a, -j);
+  if (algorithm == kChirpZConvolution) return SumByConvolution(weighted, n, w, out, count);
+  SumDirectly(weighted, n, w, out, count);
+  return kOk;
+}
+
+template decltype(ChirpZT<double>) ChirpZT;
+template decltype(ChirpZT<Complex>) ChirpZT;
+
+}  // namespace quern

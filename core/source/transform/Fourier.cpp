@@ -1,0 +1,74 @@
+#include "transform/fourier.h"
+
+#include <algorithm>
+
+#include "frame/memory.h"
+
+namespace quern {
+
+void HalfComplexMultiply(const double* a, const double* b, double* out, int32_t n) {
+  out[0] = a[0] * b[0];
+  for (int32_t k = 1; k < n - k; ++k) {
+    const Complex a_k(a[k], a[n - k]);
+    const Complex product = a == b ? AbsSquared(a_k) : a_k * Complex(b[k], b[n - k]);
+    out[k] = product.re;
+    out[n - k] = product.im;
+  }
+  if (n % 2 == 0) out[n / 2] = a[n / 2] * b[n / 2];
+}
+
+template <class T>
+ErrorCode FullSpectrum(const qxfft_table* table, const T* x, int32_t n, int32_t shift, Complex* spectrum) {
+  const int32_t length = table->n;
+  Scratch<T> padded;
+  if (n < length) {
+    padded = Scratch<T>(length);
+    if (!padded) return kErrOutOfMemory;
+    PadWithZeros(x, n, padded.data(), length);
+    x = padded;
+  }
+  if constexpr (kIsComplex<T>) {
+    QUERN_TRY(Dft(table, x, spectrum));
+    if (shift) std::rotate(spectrum, spectrum + (length - length / 2), spectrum + length);
+  } else {
+    QUERN_TRY(r2hc_fft(table, x, Parts(spectrum), 1, 2, length));
+    hc_to_complex(Parts(spectrum), length, shift);
+  }
+  return kOk;
+}
+
+template decltype(FullSpectrum<double>) FullSpectrum;
+template decltype(FullSpectrum<Complex>) FullSpectrum;
+
+ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, int32_t shift, Complex* x) {
+  if (!shift) return InverseDft(table, spectrum, x);
+  const int32_t n = table->n;
+  Scratch<Complex> natural(n);
+  if (!natural) return kErrOutOfMemory;
+  std::rotate_copy(spectrum, spectrum + n / 2, spectrum + n, natural.data());
+  return InverseDft(table, natural, x);
+}
+
+ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, int32_t shift, double* x) {
+  Scratch<double> half(table->n);
+  if (!half) return kErrOutOfMemory;
+  complex_to_hc(Parts(spectrum), table->n, shift, half);
+  return InverseDft(table, half, x);
+}
+
+ErrorCode InvertHalfComplex(const qxfft_table* table, const double* spectrum, double* x) {
+  Scratch<double> copy(table->n);
+  if (!copy) return kErrOutOfMemory;
+  std::copy_n(spectrum, table->n, copy.data());
+  return InverseDft(table, copy, x);
+}
+
+ErrorCode InvReFFTHalfComplex(double* re, double* im, int32_t n) {
+  if (n < 1) return kErrEmptyInput;
+  const PlanReference plan(n);
+  if (!plan) return kErrOutOfMemory;
+  for (int32_t k = 0; k < n; ++k) im[k] = k <= n / 2 ? re[k] : -im[k];
+  return InverseDft(plan, im, re);
+}
+
+}  // namespace quern
