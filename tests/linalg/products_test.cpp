@@ -148,6 +148,21 @@ TYPED_TEST(Products, TransposeApartAndInPlace) {
   }
 }
 
+TEST(Products, KernelsThatNoExportReaches) {
+  const Matrix<> a{{1, 2, 3}, {4, 5, 6}};
+  const Vector<> column(2);
+  EXPECT_EQ(GetMatrixColumn(a.data(), 2, 3, 1, column.data()), kOk);
+  EXPECT_EQ(column, (Vector<>{2, 5}));
+  EXPECT_EQ(GetMatrixColumn(a.data(), 2, 3, 3, column.data()), kErrIndexOutOfRange);
+
+  const Vector<Complex> x{{1, 2}, 9, {0, 1}}, y{1, 9, 9, 2};
+  CxStridedAxpy(2, In(Complex(0, 2)), x.data(), 2, y.data(), 3);
+  EXPECT_EQ(y, (Vector<Complex>{{-3, 2}, 9, 9, 0}));
+  Complex dot;
+  CxDotConj(2, x.data(), 2, y.data(), 1, &dot);
+  EXPECT_EQ(dot, Complex(1, -1));
+}
+
 TEST(VectorNorm, HoldsOverTheWholeRange) {
   const struct {
     double p, norm;

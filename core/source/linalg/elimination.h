@@ -2,7 +2,7 @@
 //
 // Rows and factors come from functions of their indices, so that full, packed, transposed and reversed storage are all
 // one. Unlike a product by the BLAS, every element has its terms subtracted one by one, in order, each rounded first.
-// Blocking therefore changes no bit, and a row that repeats another cancels to the exact zero that means "singular".
+// Blocking therefore changes no bit, and a real row that repeats another cancels to the exact zero of "singular".
 
 #pragma once
 
