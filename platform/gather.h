@@ -49,6 +49,17 @@ inline void ScatterPairs(Lanes first, Lanes second, double* to, const LaneOffset
   _mm_storeu_pd(to + at.of[0], _mm256_castpd256_pd128(even));
 }
 
+// The same for pairs that lie side by side.
+inline void LoadPairs(const double* from, Lanes& first, Lanes& second) {
+  GatherPairs(from, {0, 2, 4, 6}, first, second);
+}
+
+inline void StorePairs(Lanes first, Lanes second, double* to) {
+  const Lanes even = _mm256_unpacklo_pd(first, second), odd = _mm256_unpackhi_pd(first, second);
+  StoreLanes(_mm256_permute2f128_pd(even, odd, 0x20), to);
+  StoreLanes(_mm256_permute2f128_pd(even, odd, 0x31), to + kLanes);
+}
+
 #else
 
 inline Lanes ReverseLanes(Lanes v) { return Lanes{v[1], v[0]}; }
@@ -69,6 +80,9 @@ inline void ScatterPairs(Lanes first, Lanes second, double* to, const LaneOffset
   ScatterLanes(first, to, at);
   ScatterLanes(second, to + 1, at);
 }
+
+inline void LoadPairs(const double* from, Lanes& first, Lanes& second) { GatherPairs(from, {0, 2}, first, second); }
+inline void StorePairs(Lanes first, Lanes second, double* to) { ScatterPairs(first, second, to, {0, 2}); }
 
 #endif
 

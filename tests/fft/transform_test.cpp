@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <complex>
 #include <numbers>
 #include <vector>
@@ -160,24 +161,25 @@ TEST(Fft, EveryRadixAsTwiddlePass) {
 }
 
 TEST(Fft, LongLengths) {
-  // Among them Rader stages that are nested five deep (2879), and that are two in one plan (5618).
-  for (const int32_t n : {1000, 1081, 2879, 4096, 5618, 19683, 48000, 65536, 78125}) CheckLength(n, kDense);
+  // Among them a generic and a Rader twiddle pass over many columns, and two Rader stages in one plan.
+  for (const int32_t n : {1000, 1081, 4096, 5618, 6561, 15625, 48000}) CheckLength(n, kDense);
 }
 
-// Too long for the defining sum, and its products modulo p need 64 bits. The spectrum of a few impulses is known.
-TEST(Fft, ImpulsesAtAMillionPointsAndAtALargePrime) {
-  for (const int32_t n : {1 << 20, 65537}) {
+// Too long for the defining sum, but the spectrum of a few impulses is known. The products modulo 65537 need 64 bits,
+// and 2879 nests Rader stages six deep.
+TEST(Fft, ImpulsesAtAMillionPointsAndAtLargePrimes) {
+  for (const auto& [n, tolerance] : {std::pair(1 << 20, 2e-15), {65537, 2e-15}, {2879, 1e-13}}) {
     std::vector<Complex> signal(n, 0), spectrum(n, 0);
-    for (const int64_t at : {12345, n - 2}) {
+    for (const int64_t at : {1234, n - 2}) {
       signal[at] = 1;
       for (int32_t k = 0; k < n; ++k) spectrum[k] += Polar(1, -2 * kPi * std::remainder(at * k % n, n) / n);
     }
     const PlanReference plan(n);
     Strided in(signal, Storage::kInterleaved, 2), out(n, Storage::kInterleaved, 2), packed(n, Storage::kReal, 1);
     EXPECT_EQ(c2c_fft(plan, in.re(), in.im(), out.re(), out.im(), 2, 2, n), kOk);
-    EXPECT_LE(out.RelativeError(spectrum), 2e-15) << n;
+    EXPECT_LE(out.RelativeError(spectrum), tolerance) << n;
     EXPECT_EQ(r2hc_fft(plan, in.re(), packed.re(), 2, 1, n), kOk);
-    EXPECT_LE(packed.RelativeError(HalfComplex(spectrum)), 2e-15) << n;
+    EXPECT_LE(packed.RelativeError(HalfComplex(spectrum)), tolerance) << n;
   }
 }
 

@@ -161,7 +161,7 @@ ErrorCode JoinComplex(int32_t p, double* re, double* im, const qxfft_stage* stag
   return status;
 }
 
-// See Codelet::c2hc_tw for the pairs of columns. The middle column is its own mirror.
+// See c2hc_tw_N_pair in passes.h for the pairs of columns. The middle column is its own mirror.
 template <RealSingleDft real_dft, ComplexSingleDft dft>
 ErrorCode JoinHalfComplex(int32_t p, double* data, const qxfft_stage* stage, ptrdiff_t stride, int32_t m) {
   const Scratch<Complex> work(2, p), column(p);
