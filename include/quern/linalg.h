@@ -303,15 +303,127 @@ QUERN_API ErrorCode PreallocInvMatrixChoDri_H(RealMatrix a, RealVector packed, R
 // QR and singular value decompositions, least squares
 // ---------------------------------------------------------------------------------------------------------------------
 
+// Throughout, A is m × n and k = min(m, n). The singular values s₀ ≥ s₁ ≥ … are accurate to about ε·s₀.
+// Codes of all: kErrEmptyInput for an empty A; kErrNonFinite; kErrNoConvergence where singular values are needed.
+
+// The factors that QRDecH delivers: Q of m × m and R of m × n; Q of m × k and R of k × n; or that R and an empty Q.
+enum { kQrFull = 0, kQrEconomy = 1, kQrOnlyR = 2 };
+
+// A = Q·R with orthonormal columns in Q and an upper triangular R, whose diagonal may have either sign. With a nonzero
+// `pivot` it is A·P = Q·R for an n × n permutation matrix P that makes R's diagonal descend in magnitude; otherwise P
+// is emptied.
+// Codes: kErrInvalidSelector for the mode; the host's status.
+QUERN_API ErrorCode QRDecH(RealMatrix a, int32_t pivot, int32_t mode, IntMatrix p, RealMatrix q, RealMatrix r);
+QUERN_API ErrorCode CxQRDecH(ComplexMatrix a, int32_t pivot, int32_t mode, IntMatrix p, ComplexMatrix q,
+                             ComplexMatrix r);
+
 enum { kQrHouseholder = 0, kQrGivens = 1, kQrFastGivens = 2 };
+
+// The full factors by a chosen method. The two Givens methods give R in staircase form: a column that depends on those
+// before it starts no new row. The complex form uses reflections whatever the method, even an invalid one.
+// Codes: kErrInvalidSelector.
+QUERN_API HostStatus qrd_head(RealMatrix a, const int32_t* method, RealMatrix q, RealMatrix r, ErrorCode* errorOut);
+QUERN_API HostStatus Cxqrd_head(ComplexMatrix a, const int32_t* method, ComplexMatrix q, ComplexMatrix r,
+                                ErrorCode* errorOut);
+
+// A = U·diag(s)·Vᴴ with the k singular values in s, and the singular vectors in the columns of U (m × k) and V (n × k).
+// With a nonzero `full` both are completed to square matrices. The signs of the vectors need not be LAPACK's.
+QUERN_API ErrorCode SVDEx_head(RealMatrix a, int32_t full, RealMatrix u, RealVector s, RealMatrix v);
+QUERN_API ErrorCode CxSVDEx_head(ComplexMatrix a, int32_t full, ComplexMatrix u, RealVector s, ComplexMatrix v);
+
+// The same with the m × k matrix U in place of A. The complex form delivers s as complex numbers.
+QUERN_API HostStatus SVD_head(RealMatrix a, RealVector s, RealMatrix v, ErrorCode* errorOut);
+QUERN_API HostStatus CxSVD_head(ComplexMatrix a, ComplexVector s, ComplexMatrix v, ErrorCode* errorOut);
+
+// The singular values alone.
+QUERN_API HostStatus SVDS_head(RealMatrix a, RealVector s, ErrorCode* errorOut);
+QUERN_API HostStatus CxSVDS_head(ComplexMatrix a, RealVector s, ErrorCode* errorOut);
 
 // The norms of a matrix: s₀, the largest sum of moduli in a column, the root of the sum of all squared moduli, and the
 // largest sum of moduli in a row.
 enum { kNormTwo = 0, kNormOne = 1, kNormFrobenius = 2, kNormInfinity = 3 };
 
+// Codes: kErrInvalidSelector.
+QUERN_API HostStatus Norm_head(RealMatrix a, const int32_t* type, double* norm, ErrorCode* errorOut);
+QUERN_API HostStatus CxNorm_head(ComplexMatrix a, const int32_t* type, double* norm, ErrorCode* errorOut);
+
+// ‖A‖·‖A⁻¹‖, which for kNormTwo is the largest singular value over the smallest, for any shape. A singular matrix
+// gives +∞, or through rounding a number near 1/ε or above.
+// Codes: kErrInvalidSelector, then kErrNotSquare for the other norms.
+QUERN_API HostStatus CondNumber_head(RealMatrix a, const int32_t* type, double* condition, ErrorCode* errorOut);
+QUERN_API HostStatus CxCondNumber_head(ComplexMatrix a, const int32_t* type, double* condition, ErrorCode* errorOut);
+
+// The number of singular values above an absolute tolerance; -1 after an error. A negative tolerance stands for
+// max(m, n)·s₀·ε, and no value lies above NaN.
+QUERN_API HostStatus Rank_head(RealMatrix a, const double* tolerance, int32_t* rank, ErrorCode* errorOut);
+QUERN_API HostStatus CxRank_head(ComplexMatrix a, const double* tolerance, int32_t* rank, ErrorCode* errorOut);
+
+// Replaces A by its n × m pseudo-inverse over the singular values that Rank_head counts. Dropping some is no warning.
+QUERN_API HostStatus PseudoInverse_head(RealMatrix a, const double* tolerance, ErrorCode* errorOut);
+QUERN_API HostStatus CxPseudoInverse_head(ComplexMatrix a, const double* tolerance, ErrorCode* errorOut);
+
+// The least-squares solution of least norm of A·X = B, for B of m × p and X of n × p. Here the tolerance is relative:
+// singular values up to max(m, n)·s₀·tolerance count as zero. It is ε where it is not given or not positive.
+// Codes: kErrEmptyInput for p < 1; kErrLengthMismatch unless B has m rows; kWarnRankDeficient if a value was dropped.
+QUERN_API ErrorCode EqsSetBySVDDri_head(RealMatrix a, RealMatrix b, RealMatrix x);
+QUERN_API ErrorCode EqsSetBySVDDri82_head(RealMatrix a, RealMatrix b, RealMatrix x, double tolerance);
+QUERN_API ErrorCode CxEqsSetBySVDDri_head(ComplexMatrix a, ComplexMatrix b, ComplexMatrix x);
+QUERN_API ErrorCode CxEqsSetBySVDDri82_head(ComplexMatrix a, ComplexMatrix b, ComplexMatrix x, double tolerance);
+
+// The same for one right-hand side. These and the two below give no warning for a deficient rank.
+QUERN_API HostStatus GenLinEqs_head(RealMatrix a, RealVector b, RealVector x, ErrorCode* errorOut);
+QUERN_API HostStatus GenLinEqs82_head(RealMatrix a, RealVector b, RealVector x, double tolerance, ErrorCode* errorOut);
+QUERN_API HostStatus CxGenLinEqs_head(ComplexMatrix a, ComplexVector b, ComplexVector x, ErrorCode* errorOut);
+QUERN_API HostStatus CxGenLinEqs82_head(ComplexMatrix a, ComplexVector b, ComplexVector x, double tolerance,
+                                        ErrorCode* errorOut);
+
+// The same without the heap. The host's array `workspace` is sized as needed; its contents mean nothing to the caller.
+QUERN_API ErrorCode GenLinEqs2010_head(RealMatrix a, RealVector b, RealVector x, RealVector workspace,
+                                       double tolerance);
+
+// With 0 steps this is GenLinEqs2010_head. Otherwise the first step solves and each further one corrects x by the
+// solution for its residual, until the corrections cease to shrink. Singular values up to s₀·tolerance then count as
+// zero; a tolerance of 0 keeps every positive one, and a negative one stands for ε.
+// Codes: kErrInvalidSelector for negative steps.
+QUERN_API ErrorCode GenLinEqsbySVD2011_head(RealMatrix a, RealVector b, RealVector x, int32_t steps,
+                                            RealVector workspace, double tolerance);
+
 // ---------------------------------------------------------------------------------------------------------------------
 // Eigenvalues and eigenvectors
 // ---------------------------------------------------------------------------------------------------------------------
+
+// A is n × n. Eigenvectors are columns of unit length, column j for value j, whose signs or phases are not fixed and
+// need not be LAPACK's. Those of a defective eigenvalue are nearly parallel.
+// Codes of all: kErrEmptyInput; kErrNotSquare; kErrNonFinite; kErrInvalidSelector; kErrNoConvergence, which is rare.
+
+enum { kEigenValuesOnly = 0, kEigenVectors = 1 };
+
+// The eigenvalues of a real matrix and, for the option kEigenVectors, its eigenvectors; else `vectors` is emptied. The
+// values are not sorted. A conjugate pair is adjacent, with the positive imaginary part first. Always returns 0.
+QUERN_API HostStatus EigenValueVector_head(RealMatrix a, const int32_t* option, ComplexVector values,
+                                           ComplexMatrix vectors, ErrorCode* errorOut);
+
+// The ascending eigenvalues of the symmetric matrix that has the lower triangle of A. The orthonormal eigenvectors
+// replace A, which for kEigenValuesOnly is emptied.
+QUERN_API HostStatus SymEvectorEvalue_head(RealMatrix a, const int32_t* option, RealVector values, ErrorCode* errorOut);
+
+enum { kEigenGeneral = 0, kEigenHermitian = 1 };
+
+// The eigenvalues of a complex matrix: unsorted for the type kEigenGeneral; for kEigenHermitian real and ascending,
+// and from the lower triangle and the real part of the diagonal alone. The eigenvectors replace A, which for
+// kEigenValuesOnly is emptied. Always returns 0.
+QUERN_API HostStatus CxEigenValueVector_head(ComplexMatrix a, const int32_t* type, const int32_t* option,
+                                             ComplexVector values, ErrorCode* errorOut);
+
+// The n + 1 coefficients of det(x·I − A), the lowest power first. They are formed from the eigenvalues, and so are not
+// exact for a matrix of integers.
+QUERN_API HostStatus MatrixCharacteristicPoly_head(RealMatrix a, RealVector coefficients, ErrorCode* errorOut);
+QUERN_API ErrorCode CxMatrixCharacteristicPoly_head(ComplexMatrix a, ComplexVector coefficients);
+
+// 1 if A is positive definite, with every eigenvalue above ε times the largest; else 0, also after an error. A must
+// be symmetric or Hermitian to the last bit, or the result is 0 with status 0.
+QUERN_API HostStatus CheckPosdef_head(RealMatrix a, int32_t* result, ErrorCode* errorOut);
+QUERN_API HostStatus CxCheckPosdef_head(ComplexMatrix a, int32_t* result, ErrorCode* errorOut);
 
 // ---------------------------------------------------------------------------------------------------------------------
 // Hessenberg, Schur and QZ forms

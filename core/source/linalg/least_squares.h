@@ -58,4 +58,10 @@ template <class T>
 ErrorCode MatrixNorm(const T* a, int32_t m, int32_t n, int32_t type, double* norm);
 inline constexpr auto& CxNorm = MatrixNorm<Complex>;
 
+// The condition number in such a norm, likewise.
+// Codes: kErrInvalidSelector; kErrNotSquare in any norm but kNormTwo.
+template <class T>
+ErrorCode CondNumber(const T* a, int32_t m, int32_t n, int32_t type, double* condition);
+inline constexpr auto& CxCondNumber = CondNumber<Complex>;
+
 }  // namespace quern

@@ -39,11 +39,6 @@ void MultiplyBy(Factor factor, T* x, int32_t n) {
   for (int32_t i = 0; i < n; ++i) x[i] *= factor;
 }
 
-template <class T>
-void Conjugate(T* x, int32_t n) {
-  if constexpr (kIsComplex<T>) CxConjugateArray(x, n);
-}
-
 // Divides x by its Euclidean length, unless that is zero, and returns the length.
 template <class T>
 double NormaliseLength(T* x, int32_t n);
