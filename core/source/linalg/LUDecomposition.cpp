@@ -18,7 +18,7 @@ constexpr int32_t kNoPivot = -1;
 // modulus. Neither zero nor NaN can be a pivot. It is all one pass, since every step down a column can miss the cache.
 template <class T>
 int32_t ReduceColumn(T* a, int32_t m, int32_t n, int32_t left, int32_t j) {
-  T upper[kPanelWidth];
+  T upper[kPanelWidth] = {};
   const auto reduce = [&](int32_t i, int32_t terms) {
     T* const row = a + i * n;
     T element = row[j];
