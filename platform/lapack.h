@@ -16,24 +16,14 @@ enum CBLAS_TRANSPOSE : int32_t { CblasNoTrans = 111, CblasTrans = 112, CblasConj
 
 extern "C" {
 
-// Vectors and products.
+// Products.
 
-void cblas_dcopy(int32_t n, const double* x, int32_t incx, double* y, int32_t incy);
-void cblas_dscal(int32_t n, double alpha, double* x, int32_t incx);
-void cblas_daxpy(int32_t n, double alpha, const double* x, int32_t incx, double* y, int32_t incy);
-void cblas_dgemv(CBLAS_ORDER order, CBLAS_TRANSPOSE trans, int32_t m, int32_t n, double alpha, const double* a,
-                 int32_t lda, const double* x, int32_t incx, double beta, double* y, int32_t incy);
 void cblas_dgemm(CBLAS_ORDER order, CBLAS_TRANSPOSE trans_a, CBLAS_TRANSPOSE trans_b, int32_t m, int32_t n, int32_t k,
                  double alpha, const double* a, int32_t lda, const double* b, int32_t ldb, double beta, double* c,
                  int32_t ldc);
-void cblas_zcopy(int32_t n, const Complex* x, int32_t incx, Complex* y, int32_t incy);
-void cblas_zscal(int32_t n, const Complex* alpha, Complex* x, int32_t incx);
-void cblas_zgemv(CBLAS_ORDER order, CBLAS_TRANSPOSE trans, int32_t m, int32_t n, const Complex* alpha, const Complex* a,
-                 int32_t lda, const Complex* x, int32_t incx, const Complex* beta, Complex* y, int32_t incy);
 void cblas_zgemm(CBLAS_ORDER order, CBLAS_TRANSPOSE trans_a, CBLAS_TRANSPOSE trans_b, int32_t m, int32_t n, int32_t k,
                  const Complex* alpha, const Complex* a, int32_t lda, const Complex* b, int32_t ldb,
                  const Complex* beta, Complex* c, int32_t ldc);
-double dlapy2_(const double* x, const double* y);
 
 // Band and tridiagonal systems.
 

@@ -427,10 +427,183 @@ QUERN_API HostStatus CxCheckPosdef_head(ComplexMatrix a, int32_t* result, ErrorC
 
 // ---------------------------------------------------------------------------------------------------------------------
 // Hessenberg, Schur and QZ forms
+//
+// Each reports kErrEmptyInput for an empty matrix, and all but the generalised SVD kErrNotSquare for an oblong one.
+// NaN or an infinity gives kErrNonFinite, except where noted. A matrix that a result overwrites is emptied after an
+// error. For real matrices ᴴ is the transpose.
 // ---------------------------------------------------------------------------------------------------------------------
+
+enum { kBalanceNone = 0, kBalancePermute = 1, kBalanceScale = 2, kBalanceBoth = 3 };
+
+// Balances A in place by a similarity that rounds nothing: a permutation that leaves A triangular outside the rows and
+// columns ilo…ihi (from 0), and powers of two that bring the norms of the others together. `scale` has the factors
+// within ilo…ihi, and elsewhere the row that was exchanged with this one, counted from 1. A job that does not scale
+// accepts NaN and infinities. After an error ilo and ihi are as they were.
+// Codes: kErrInvalidSelector for the job; the host's status.
+QUERN_API ErrorCode MatrixBalance_head(RealMatrix a, int32_t job, int32_t* ilo, int32_t* ihi, RealVector scale);
+QUERN_API ErrorCode CxMatrixBalance_head(ComplexMatrix a, int32_t job, int32_t* ilo, int32_t* ihi, RealVector scale);
+
+// Any other side counts as left.
+enum { kEigenvectorSideRight = 0, kEigenvectorSideLeft = 1 };
+
+// Turns the columns of V, eigenvectors of a balanced matrix, into those of the matrix before balancing. Takes the job,
+// ilo, ihi and scale of that call. Accepts NaN and infinities in V.
+// Codes: kErrLengthMismatch for the length of `scale`; kErrInvalidSelector for the job; kErrIndexOutOfRange unless
+// 0 ≤ ilo ≤ ihi < n, or if the job permutes and a row number in `scale` is outside 1…n.
+QUERN_API ErrorCode EigenVBack_head(RealMatrix v, int32_t job, int32_t side, int32_t ilo, int32_t ihi,
+                                    RealVector scale);
+QUERN_API ErrorCode CxEigenVBack_head(ComplexMatrix v, int32_t job, int32_t side, int32_t ilo, int32_t ihi,
+                                      RealVector scale);
+
+// A = Q·H·Qᴴ with a unitary Q and an upper Hessenberg H, which replaces A. Pass ilo = 0 and ihi = n − 1, or what the
+// balancing gave: A is trusted to be triangular outside that range.
+// Codes: kErrIndexOutOfRange unless 0 ≤ ilo ≤ ihi < n; the host's status.
+QUERN_API ErrorCode Hessenberg_head(RealMatrix a, int32_t ilo, int32_t ihi, RealMatrix q);
+QUERN_API ErrorCode CxHessenberg_head(ComplexMatrix a, int32_t ilo, int32_t ihi, ComplexMatrix q);
+
+// The generalised singular value decomposition A = U·C·Xᴴ, B = V·S·Xᴴ of A (m × n) and B (p × n). U and V have
+// orthonormal columns: all m and p of them for full = 1, at most n for full = 0. X is n × n and not unitary. C is
+// diagonal, and S is zero but for one diagonal that may start right of the main one. `sigma` has the n ratios of their
+// columns, unsorted: +∞ first, for directions that B alone maps to zero, and NaN last, for those that both do. With
+// `valuesOnly` the five matrices are emptied.
+// Codes: kErrMatrixSizes if the columns differ in number; kErrInvalidSelector for `full`; kErrNoConvergence.
+QUERN_API ErrorCode GSVD_head(RealMatrix a, RealMatrix b, int32_t valuesOnly, int32_t full, RealVector sigma,
+                              RealMatrix u, RealMatrix v, RealMatrix x, RealMatrix c, RealMatrix s);
+QUERN_API ErrorCode CxGSVD_head(ComplexMatrix a, ComplexMatrix b, int32_t valuesOnly, int32_t full, RealVector sigma,
+                                ComplexMatrix u, ComplexMatrix v, ComplexMatrix x, RealMatrix c, RealMatrix s);
+
+// The order of the eigenvalues along a Schur form, by real part or by modulus. An infinite eigenvalue counts as larger
+// than every finite one.
+enum {
+  kSchurSortNone = 0,
+  kSchurSortRealAscending = 1,
+  kSchurSortRealDescending = 2,
+  kSchurSortModulusAscending = 3,
+  kSchurSortModulusDescending = 4,
+};
+
+// A = U·T·Uᴴ with a unitary U, which is emptied unless wanted, and an upper triangular T, which replaces A. A real T
+// has a 2 × 2 block on its diagonal for each pair of complex eigenvalues. `eigenvalues` follows that diagonal.
+// Codes: kErrInvalidSelector for `sort`; kErrNoConvergence; kErrEigenvaluesTooClose if two blocks cannot be exchanged
+// accurately; the host's status.
+QUERN_API ErrorCode Schur80_head(RealMatrix a, int32_t wantU, int32_t sort, RealMatrix u, ComplexVector eigenvalues);
+QUERN_API ErrorCode CxSchur80_head(ComplexMatrix a, int32_t wantU, int32_t sort, ComplexMatrix u,
+                                   ComplexVector eigenvalues);
+
+// The same, unsorted.
+QUERN_API ErrorCode Schur_head(RealMatrix a, int32_t wantU, RealMatrix u, ComplexVector eigenvalues);
+QUERN_API ErrorCode CxSchur_head(ComplexMatrix a, int32_t wantU, ComplexMatrix u, ComplexVector eigenvalues);
+
+// How far a pair is reduced: to a Hessenberg S and a triangular T, or on to a Schur form S. Only kQZStageSchur sorts;
+// any value but these two gives the Schur form unsorted.
+enum { kQZStageHessenberg = 0, kQZStageSchur = 1 };
+
+// Replaces A and B by the unitary Q and Z of A = Q·S·Zᴴ and B = Q·T·Zᴴ. At either stage the eigenvalues of the pair are
+// alpha/beta, where beta may be 0, and the columns of `vectors` solve beta·A·x = alpha·B·x. The largest |re| + |im| of
+// each is 1.
+// Codes: kErrMatrixSizes if the orders differ; kErrInvalidSelector for `sort`; kErrNoConvergence;
+// kErrEigenvaluesTooClose if two blocks cannot be exchanged accurately; kWarnNotReordered if an eigenvalue is 0/0.
+QUERN_API ErrorCode QZ80_head(RealMatrix a, RealMatrix b, int32_t stage, int32_t sort, ComplexVector alpha,
+                              RealVector beta, ComplexMatrix vectors);
+QUERN_API ErrorCode CxQZ80_head(ComplexMatrix a, ComplexMatrix b, int32_t stage, int32_t sort, ComplexVector alpha,
+                                ComplexVector beta, ComplexMatrix vectors);
+
+// The same at kQZStageHessenberg: these Q and Z do not give the Schur form.
+QUERN_API ErrorCode QZ_head(RealMatrix a, RealMatrix b, ComplexVector alpha, RealVector beta, ComplexMatrix vectors);
+QUERN_API ErrorCode CxQZ_head(ComplexMatrix a, ComplexMatrix b, ComplexVector alpha, ComplexVector beta,
+                              ComplexMatrix vectors);
+
+enum { kQZVectorsNone = 0, kQZVectorsRight = 1, kQZVectorsLeft = 2, kQZVectorsBoth = 3 };
+
+// Replaces A and B by their unsorted generalised Schur form S = Q·A·Z, T = Q·B·Z; this Q is the adjoint of the one
+// above. The eigenvectors are columns; in the real form a complex pair takes two, the real and the imaginary part of
+// its first vector. kQZVectorsNone empties `right` and `left`. Any other job leaves alone what it does not ask for,
+// and an unknown one asks for nothing.
+// Codes: kErrMatrixSizes if the orders differ; kErrNoConvergence; the host's status.
+QUERN_API ErrorCode TmiQZ_head(RealMatrix a, RealMatrix b, RealMatrix q, RealMatrix z, ComplexVector alpha,
+                               RealVector beta, int32_t job, RealMatrix right, RealMatrix left);
+QUERN_API ErrorCode CxTmiQZ_head(ComplexMatrix a, ComplexMatrix b, ComplexMatrix q, ComplexMatrix z,
+                                 ComplexVector alpha, ComplexVector beta, int32_t job, ComplexMatrix right,
+                                 ComplexMatrix left);
+
+// The eigenvalues of A·x = λ·B·x, unsorted, and for wantVectors = 1 the vectors x as columns. A singular B gives
+// eigenvalues that are infinite or NaN, and no error.
+// Codes: kErrMatrixSizes if the orders differ; kErrInvalidSelector unless wantVectors is 0 or 1; kErrNoConvergence.
+QUERN_API ErrorCode GenEigenEx_head(RealMatrix a, RealMatrix b, int32_t wantVectors, ComplexVector eigenvalues,
+                                    ComplexMatrix vectors);
+QUERN_API ErrorCode CxGenEigenEx_head(ComplexMatrix a, ComplexMatrix b, int32_t wantVectors, ComplexVector eigenvalues,
+                                      ComplexMatrix vectors);
 
 // ---------------------------------------------------------------------------------------------------------------------
 // Matrix equations and matrix functions
+//
+// Each reports kErrEmptyInput for an empty A and kErrNotSquare for an oblong one. A matrix that a result overwrites is
+// emptied after an error. Those that take `errorOut` always return 0. For real matrices ᴴ is the transpose.
 // ---------------------------------------------------------------------------------------------------------------------
+
+// Solves op(A)·X + sign·X·op(B) = scale·C, and replaces C (m × n) by X. A flag of 1 makes op the adjoint, and 0 leaves
+// the matrix as it is; sign is 1 or −1. triangular = 1 promises that A and B are in Schur form, and what lies below
+// that form is ignored. `scale` is 1 unless X would overflow, and 1 after an error.
+//
+// If op(A) and −sign·op(B) share an eigenvalue to working precision, `perturbed` is 1 and X is the least-squares
+// solution of least norm. Beyond 1600 real or 800 complex unknowns it is so only column by column, and can leave a
+// residual where an exact solution exists. After an error `perturbed` may be as it was.
+// Codes: kErrLengthMismatch for the shape of C; kErrInvalidSelector; kErrNonFinite; kErrNoConvergence.
+QUERN_API ErrorCode Sylvester81_head(RealMatrix a, RealMatrix b, RealMatrix c, int32_t adjointA, int32_t adjointB,
+                                     int32_t sign, int32_t triangular, double* scale, int32_t* perturbed);
+QUERN_API ErrorCode CxSylvester81_head(ComplexMatrix a, ComplexMatrix b, ComplexMatrix c, int32_t adjointA,
+                                       int32_t adjointB, int32_t sign, int32_t triangular, double* scale,
+                                       int32_t* perturbed);
+
+// The same with triangular = 1. These do not solve the equation of general matrices, and do not check for them.
+QUERN_API ErrorCode Sylvester_head(RealMatrix a, RealMatrix b, RealMatrix c, int32_t adjointA, int32_t adjointB,
+                                   int32_t sign, double* scale, int32_t* perturbed);
+QUERN_API ErrorCode CxSylvester_head(ComplexMatrix a, ComplexMatrix b, ComplexMatrix c, int32_t adjointA,
+                                     int32_t adjointB, int32_t sign, double* scale, int32_t* perturbed);
+
+// A·X + X·Aᴴ = scale·C, and A·X·Aᴴ − X = scale·C. Mind the sign of the second, which many texts give as −C.
+enum { kLyapunovContinuous = 0, kLyapunovDiscrete = 1 };
+
+// Solves a Lyapunov equation and replaces C by X. `triangular`, `scale` and the codes are as above. A singular equation
+// gets its least-squares solution, column by column beyond order 40 (complex: 25), and nothing tells the caller so.
+// Codes: also kErrSingular for a discrete equation whose A has the eigenvalue −1.
+QUERN_API ErrorCode Lyapunov85_head(RealMatrix a, RealMatrix c, int32_t triangular, int32_t type, double* scale);
+QUERN_API ErrorCode CxLyapunov85_head(ComplexMatrix a, ComplexMatrix c, int32_t triangular, int32_t type,
+                                      double* scale);
+
+// The same for the continuous equation.
+QUERN_API ErrorCode Lyapunov_head(RealMatrix a, RealMatrix c, int32_t triangular, double* scale);
+QUERN_API ErrorCode CxLyapunov_head(ComplexMatrix a, ComplexMatrix c, int32_t triangular, double* scale);
+
+// Replaces A by its exponential, which is good to about 4e-8 of its norm, not to working precision. A diagonal matrix
+// is taken element by element and not checked; NaN off the diagonal counts as zero there, and stays.
+// Codes: kErrNonFinite, also if the moduli in a row sum to 2^1023 or more.
+QUERN_API HostStatus MatrixExp_head(RealMatrix a, ErrorCode* errorOut);
+QUERN_API HostStatus CxMatrixExp_head(ComplexMatrix a, ErrorCode* errorOut);
+
+// Replaces A by A^p. A negative power is one of the pseudo-inverse, so a singular A is no error.
+// Codes: for p < 0, kErrNonFinite and kErrNoConvergence.
+QUERN_API ErrorCode MatrixPower_head(RealMatrix a, int32_t p);
+QUERN_API ErrorCode CxMatrixPower_head(ComplexMatrix a, int32_t p);
+
+// The principal square root: of a real A into X, and of a complex A in place.
+// Codes: kErrNonFinite; kErrNoConvergence; kWarnInaccurate if two eigenvalues are below 1e-12, whatever the size of A,
+// or if the square of the result is not A to 8 digits, as with a defective negative eigenvalue. There may then be no
+// root, and the result may be wrong or NaN.
+QUERN_API ErrorCode MatrixSqrtH(RealMatrix a, ComplexMatrix x);
+QUERN_API HostStatus CxMatrixSqrt_head(ComplexMatrix a, ErrorCode* errorOut);
+
+// Replaces A by the real part of that root. If A has a negative eigenvalue this is no root of A, and the status does
+// not say so.
+QUERN_API HostStatus MatrixSqrt_head(RealMatrix a, ErrorCode* errorOut);
+
+// The principal logarithm: of a real A into X, and of a complex A in place. It is checked and refined against the
+// exponential above, and so is good to about 4e-8.
+// Codes: kErrNonFinite; kErrNoConvergence; kErrComplexDomain for a singular A, though rounding often hides that and
+// gives a finite result, with or without kWarnSingular; kWarnInaccurate if the check fails, as it does for nearly
+// defective matrices, of whose result about 8 digits are good, or none if the eigenvalue is negative;
+// kErrEigenvaluesTooClose or kErrSingular if the refinement breaks down.
+QUERN_API HostStatus MatrixLn_head(RealMatrix a, ComplexMatrix x, ErrorCode* errorOut);
+QUERN_API HostStatus CxMatrixLn_head(ComplexMatrix a, ErrorCode* errorOut);
 
 #endif  // QUERN_LINALG_H_

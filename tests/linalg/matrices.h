@@ -97,6 +97,13 @@ Matrix<T> Product(const Matrix<T>& a, const Matrix<T>& b, const More&... more) {
   }
 }
 
+// True if every element below the diagonal and the first `subdiagonals` under it is exactly zero.
+template <class T>
+bool IsZeroBelow(const Matrix<T>& a, int32_t subdiagonals) {
+  return a ==
+         Tabulate<T>(a.rows(), a.cols(), [&](int32_t i, int32_t j) { return i - j > subdiagonals ? T{} : a(i, j); });
+}
+
 // The Frobenius norm, at any scale. An element that is not finite makes it +∞.
 template <class T, int Rank>
 double Norm(const Array<T, Rank>& a) {

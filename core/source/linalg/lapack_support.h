@@ -73,6 +73,23 @@ AlignedScratch<T> ColumnMajorCopy(const T* matrix, int32_t rows, int32_t cols) {
   return columns;
 }
 
+// Room for an n × n factor that LAPACK forms on request only. It is null if the factor is not wanted.
+template <class T>
+class OptionalSquare {
+ public:
+  OptionalSquare(bool wanted, int32_t n)
+      : wanted_(wanted), block_(wanted ? AlignedScratch<T>(n, n) : AlignedScratch<T>()) {}
+
+  T* data() const { return block_.data(); }
+
+  // True if it was wanted and there was no memory.
+  bool missing() const { return wanted_ && !block_; }
+
+ private:
+  bool wanted_;
+  AlignedScratch<T> block_;
+};
+
 // C = alpha·op(A)·op(B) + beta·C, where C is m × n and k is the inner dimension. For real elements CblasConjTrans is
 // the plain transpose.
 inline void Gemm(CBLAS_ORDER order, CBLAS_TRANSPOSE op_a, CBLAS_TRANSPOSE op_b, int32_t m, int32_t n, int32_t k,
@@ -85,17 +102,6 @@ inline void Gemm(CBLAS_ORDER order, CBLAS_TRANSPOSE op_a, CBLAS_TRANSPOSE op_b, 
                  Complex alpha, const Complex* a, int32_t lda, const Complex* b, int32_t ldb, Complex beta, Complex* c,
                  int32_t ldc) {
   cblas_zgemm(order, op_a, op_b, m, n, k, &alpha, a, lda, b, ldb, &beta, c, ldc);
-}
-
-// y = alpha·op(A)·x + beta·y for a column-major m × n matrix A and vectors without gaps.
-inline void Gemv(CBLAS_TRANSPOSE op, int32_t m, int32_t n, double alpha, const double* a, int32_t lda, const double* x,
-                 double beta, double* y) {
-  cblas_dgemv(CblasColMajor, op, m, n, alpha, a, lda, x, 1, beta, y, 1);
-}
-
-inline void Gemv(CBLAS_TRANSPOSE op, int32_t m, int32_t n, Complex alpha, const Complex* a, int32_t lda,
-                 const Complex* x, Complex beta, Complex* y) {
-  cblas_zgemv(CblasColMajor, op, m, n, &alpha, a, lda, x, 1, &beta, y, 1);
 }
 
 }  // namespace quern

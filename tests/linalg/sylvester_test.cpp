@@ -1,0 +1,201 @@
+#include "linalg/sylvester.h"
+
+#include "matrices.h"
+
+namespace quern::test {
+namespace {
+
+template <class T>
+class MatrixEquation : public testing::Test {};
+TYPED_TEST_SUITE(MatrixEquation, RealAndComplex);
+
+template <class T>
+struct Sylvester {
+  Matrix<T> Apply(const Matrix<T>& x) const {
+    return Sum(Product(adjoint_a ? Adjoint(a) : a, x), Scaled(Product(x, adjoint_b ? Adjoint(b) : b), sign));
+  }
+
+  // Replaces C by X.
+  ErrorCode Solve(const Matrix<T>& c, int32_t triangular = 0) {
+    const auto solve = Twin<T>(Sylvester81_head, CxSylvester81_head);
+    return solve(a, b, c, adjoint_a, adjoint_b, sign, triangular, &scale, &perturbed);
+  }
+
+  void ExpectSolved(const Matrix<T>& c, int32_t triangular, bool singular) {
+    const Matrix<T> x = c;
+    ASSERT_EQ(Solve(x, triangular), kOk);
+    EXPECT_EQ(scale, 1);
+    EXPECT_EQ(perturbed, singular);
+    EXPECT_LT(Residual(Apply(x), c, (Norm(a) + Norm(b)) * Norm(x)), kResidualBound);
+    if (singular) {
+      EXPECT_LT(Residual(Apply(x), c), 10 * kResidualBound);
+    }
+  }
+
+  Matrix<T> a, b;
+  int32_t adjoint_a = 0, adjoint_b = 0, sign = 1;
+  double scale = 0;
+  int32_t perturbed = -1;
+};
+
+template <class T, class Check>
+void ForEachOption(const Matrix<T>& a, const Matrix<T>& b, Check check) {
+  for (int32_t option = 0; option < 8; ++option) {
+    SCOPED_TRACE(testing::Message() << a.rows() << " x " << b.rows() << ", option " << option);
+    check(Sylvester<T>{a, b, option & 1, option >> 1 & 1, option & 4 ? -1 : 1});
+  }
+}
+
+// A Schur form whose first eigenvalue is 0, uncoupled, and whose others have real parts from `shift` on; in a real one
+// they come in pairs. Two of these make a singular equation that can be solved column by column.
+template <class T>
+Matrix<T> SingularForm(int32_t n, double shift) {
+  Random random(n);
+  Matrix<T> a = Tabulate<T>(n, n, [&](int32_t i, int32_t j) {
+    return i == 0 || j < i ? T(0) : random.Value<T>() * 0.2 + (i == j ? shift : 0);
+  });
+  for (int32_t i = 1; !kIsComplex<T> && i + 1 < n; i += 2) {
+    a(i + 1, i + 1) = a(i, i);
+    a(i, i + 1) = 1;
+    a(i + 1, i) = -0.5;
+  }
+  return a;
+}
+
+TYPED_TEST(MatrixEquation, SylvesterWithEveryOption) {
+  using T = TypeParam;
+  Random random;
+  for (const auto& [m, n] : {std::pair{1, 1}, {7, 4}, {3, 12}}) {
+    for (const double size : {1.0, 1e160, 1e-160}) {
+      const Matrix<T> c = Scaled(random.Values<T>(m, n), size), a = Scaled(random.Values<T>(m, m), size);
+      ForEachOption(a, Scaled(random.Values<T>(n, n), size), [&](auto e) { e.ExpectSolved(c, 0, false); });
+    }
+  }
+}
+
+TYPED_TEST(MatrixEquation, OverflowIsAvoided) {
+  using M = Matrix<TypeParam>;
+  Sylvester<TypeParam> huge{M{{1e308}}, M{{1e308}}}, tiny{M{{1e-100}}, M{{1e-100}}};
+  M x{{1e308}};
+  ASSERT_EQ(huge.Solve(x), kOk);
+  EXPECT_EQ(x, M{{0.5}});
+
+  x = M{{1e300}};
+  ASSERT_EQ(tiny.Solve(x), kOk);
+  EXPECT_TRUE(Close(x[0] * 2e-100, tiny.scale * 1e300, 1e-15));
+  EXPECT_GT(tiny.scale, 0);
+}
+
+TYPED_TEST(MatrixEquation, SingularSylvesterGetsTheSolutionOfLeastNorm) {
+  using T = TypeParam;
+  // X(0, 0) is free, and nothing can produce C(0, 0).
+  ForEachOption(SingularForm<T>(4, 2), SingularForm<T>(5, 5), [](auto e) {
+    Matrix<T> expected = Random().Values<T>(4, 5);
+    expected(0, 0) = 0;
+    const Matrix<T> x = e.Apply(expected);
+    x(0, 0) = 1;
+    ASSERT_EQ(e.Solve(x), kOk);
+    EXPECT_EQ(e.perturbed, 1);
+    EXPECT_TRUE(AllNear(x, expected, 1e-13));
+  });
+}
+
+TYPED_TEST(MatrixEquation, ColumnsOfASingularSylvesterAreSolvedInTurn) {
+  using T = TypeParam;
+  for (const auto& [p, q] : {std::pair{6, 5}, {5, 6}}) {
+    Matrix<T> expected = Random().Values<T>(p, q);
+    expected(0, 0) = 0;
+    ForEachOption(SingularForm<T>(p, 2), SingularForm<T>(q, 5), [&](auto e) {
+      const Matrix<T> t = Transposed(e.a), s = Transposed(e.b), y = Transposed(e.Apply(expected));
+      const TriangularSylvester<T> equation{e.adjoint_a == 1, e.adjoint_b == 1, e.sign,  t.data(),
+                                            s.data(),         t.rows(),         s.rows()};
+      ASSERT_EQ(SylvesterLeastSquares(equation, 0, y.data()), kOk);
+      EXPECT_TRUE(AllNear(Transposed(y), expected, 1e-13));
+    });
+  }
+}
+
+TYPED_TEST(MatrixEquation, LargeSingularEquationKeepsItsBlocksAtASmallScale) {
+  using T = TypeParam;
+  const int32_t n = kIsComplex<T> ? 29 : 41;
+  Sylvester<T> e{Scaled(SingularForm<T>(n, 2), 1e-16), Scaled(SingularForm<T>(n, 2), 1e-16), 0, 1};
+  const Matrix<T> c = e.Apply(Random().Values<T>(n, n)), x = c;
+  e.ExpectSolved(c, 1, true);
+  ASSERT_EQ(Twin<T>(Lyapunov_head, CxLyapunov_head)(e.a, x, 1, &e.scale), kOk);
+  EXPECT_LT(Residual(e.Apply(x), c), kResidualBound);
+}
+
+TEST(ComplexMatrixEquation, ZeroOperatorGivesZero) {
+  const Matrix<Complex> a{{Complex(0, 1)}}, x{{1}}, y{{1}};
+  double scale;
+  int32_t perturbed;
+  EXPECT_EQ(CxLyapunov_head(a, x, 0, &scale), kOk);
+  EXPECT_EQ(CxSylvester_head(a, a, y, 0, 0, -1, &scale, &perturbed), kOk);
+  EXPECT_EQ(x[0], 0.0);
+  EXPECT_EQ(y[0], 0.0);
+}
+
+TYPED_TEST(MatrixEquation, LyapunovOfBothTypes) {
+  using T = TypeParam;
+  const auto solve = Twin<T>(Lyapunov85_head, CxLyapunov85_head);
+  Random random;
+  for (const int32_t n : {1, 2, 9, 30}) {
+    const Matrix<T> a = Scaled(random.Values<T>(n, n), 1.0 / (n + 1)), c = random.Values<T>(n, n), x = c, y = c;
+    double scale;
+    ASSERT_EQ(solve(a, x, 0, kLyapunovContinuous, &scale), kOk);
+    EXPECT_LT(Residual(Sum(Product(a, x), Product(x, Adjoint(a))), c, Norm(a) * Norm(x)), kResidualBound);
+    ASSERT_EQ(solve(a, y, 0, kLyapunovDiscrete, &scale), kOk);
+    EXPECT_LT(Residual(Difference(Product(a, y, Adjoint(a)), y), c), kResidualBound);
+    EXPECT_EQ(scale, 1);
+  }
+}
+
+TYPED_TEST(MatrixEquation, WhatLiesBelowASchurFormIsIgnored) {
+  using T = TypeParam;
+  // The continuous equation is singular, which takes it to the least-squares solver.
+  const Matrix<T> clean = SingularForm<T>(4, 0.5), dirty = clean, c = Random().Values<T>(4, 4);
+  dirty(3, 0) = dirty(2, 0) = 7;
+  if (kIsComplex<T>) dirty(1, 0) = 7;
+  double scale;
+  int32_t perturbed;
+  for (const int32_t type : {kLyapunovContinuous, kLyapunovDiscrete}) {
+    const Matrix<T> x = c, expected = c;
+    ASSERT_EQ(Twin<T>(Lyapunov85_head, CxLyapunov85_head)(clean, expected, 0, type, &scale), kOk);
+    ASSERT_EQ(Twin<T>(Lyapunov85_head, CxLyapunov85_head)(dirty, x, 1, type, &scale), kOk);
+    EXPECT_TRUE(AllNear(x, expected, 1e-12));
+  }
+  const Matrix<T> x = c, expected = c;
+  ASSERT_EQ((Sylvester<T>{clean, clean}.Solve(expected)), kOk);
+  ASSERT_EQ(Twin<T>(Sylvester_head, CxSylvester_head)(dirty, dirty, x, 0, 0, 1, &scale, &perturbed), kOk);
+  EXPECT_TRUE(AllNear(x, expected, 1e-12));
+}
+
+TYPED_TEST(MatrixEquation, Errors) {
+  using M = Matrix<TypeParam>;
+  const auto sylvester = [](ErrorCode status, Sylvester<TypeParam> e, const M& c, int32_t triangular = 0) {
+    EXPECT_EQ(e.Solve(c, triangular), status);
+    EXPECT_TRUE(c.emptied() && e.scale == 1 && e.perturbed == -1);
+  };
+  const M one{{1}}, nan{{iDNaN}};
+  sylvester(kErrNotSquare, {one, M(1, 2)}, M(one));
+  sylvester(kErrLengthMismatch, {one, M(2, 2)}, M(2, 1));
+  sylvester(kErrEmptyInput, {one, M()}, M(1, 0));
+  sylvester(kErrInvalidSelector, {one, one, 2}, M(nan));
+  sylvester(kErrInvalidSelector, {one, one, 0, 0, 0}, M(one));
+  sylvester(kErrInvalidSelector, {one, one}, M(one), 2);
+  sylvester(kErrNonFinite, {one, nan}, M(one));
+
+  const auto lyapunov = [](ErrorCode status, const M& a, const M& c, int32_t triangular, int32_t type) {
+    double scale = 0;
+    EXPECT_EQ(Twin<TypeParam>(Lyapunov85_head, CxLyapunov85_head)(a, c, triangular, type, &scale), status);
+    EXPECT_TRUE(c.emptied() && scale == 1);
+  };
+  lyapunov(kErrLengthMismatch, one, M(1, 2), 0, 2);
+  lyapunov(kErrInvalidSelector, one, M(one), 0, 2);
+  lyapunov(kErrInvalidSelector, one, M(one), -1, 0);
+  lyapunov(kErrNonFinite, one, M(nan), 0, 1);
+  for (const int32_t triangular : {0, 1}) lyapunov(kErrSingular, M{{2, 1}, {0, -1}}, M(2, 2), triangular, 1);
+}
+
+}  // namespace
+}  // namespace quern::test
