@@ -393,8 +393,10 @@ QUERN_API ErrorCode GenLinEqsbySVD2011_head(RealMatrix a, RealVector b, RealVect
 // ---------------------------------------------------------------------------------------------------------------------
 
 // A is n × n. Eigenvectors are columns of unit length, column j for value j, whose signs or phases are not fixed and
-// need not be LAPACK's. Those of a defective eigenvalue are nearly parallel.
-// Codes of all: kErrEmptyInput; kErrNotSquare; kErrNonFinite; kErrInvalidSelector; kErrNoConvergence, which is rare.
+// need not be LAPACK's. Those of a defective eigenvalue are nearly parallel. The general solvers balance A first, which
+// helps the values but can cost the vectors accuracy where the elements span many orders of magnitude.
+// Codes of all: kErrEmptyInput; kErrNotSquare; kErrNonFinite; kErrInvalidSelector; kErrNoConvergence, which is rare
+// and comes chiefly from defective eigenvalues of a real matrix.
 
 enum { kEigenValuesOnly = 0, kEigenVectors = 1 };
 

@@ -16,7 +16,7 @@ namespace quern {
 namespace {
 
 // The binary exponent up to which the sums and the factors of the balancing cannot overflow.
-constexpr int32_t kBalancingRange = 960;
+constexpr int32_t kBalancingRange = 1000;
 
 // Moves a row with nothing off the diagonal to the bottom, and then such a column to the left, while there is one.
 template <class T>
@@ -39,7 +39,7 @@ void IsolateEigenvalues(EigenReduction<T>& h) {
   }
 }
 
-// The power of two for column i that brings its sum close to that of row i, or 1 if too little is gained.
+// A power of two for column i that brings its sum towards that of row i, or 1 if too little is gained.
 template <class T>
 double BalancingFactor(const EigenReduction<T>& h, int32_t i) {
   double column = 0, row = 0;
@@ -55,9 +55,10 @@ double BalancingFactor(const EigenReduction<T>& h, int32_t i) {
   column = std::max(column, floor);
   row = std::max(row, floor);
   const double before = column + row;
+  constexpr double kLargestStep = 0x1p256;
   double factor = 1;
-  for (; column < row / 2; column *= 4) factor *= 2;
-  for (; column >= row * 2; column /= 4) factor /= 2;
+  for (; column < row / 2 && factor < kLargestStep; column *= 4) factor *= 2;
+  for (; column >= row * 2 && factor > 1 / kLargestStep; column /= 4) factor /= 2;
   return (column + row) / factor < 0.95 * before ? factor : 1;
 }
 

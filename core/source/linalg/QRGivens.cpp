@@ -11,6 +11,7 @@
 #include "linalg/products.h"
 #include "linalg/qr.h"
 #include "linalg/range_scaling.h"
+#include "linalg/special_matrices.h"
 #include "quern/linalg.h"
 
 namespace quern {
@@ -78,8 +79,7 @@ ErrorCode ReduceToStaircase(const double* a, Rotations rotations, int32_t* rank)
   if (!column) return kErrOutOfMemory;
   double* const r = CopyToDestination(a, m * n, rotations.r);
   const int32_t exponent = ScaleIntoRange(r, m * n);
-  std::fill_n(rotations.qt, m * m, 0.0);
-  for (int32_t i = 0; i < m; ++i) rotations.qt[i * m + i] = 1;
+  IdentityMatrix(m, rotations.qt);
 
   int32_t pivot = 0;
   for (int32_t j = 0; j < n && pivot < m; ++j) {

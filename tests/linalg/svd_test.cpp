@@ -1,0 +1,121 @@
+#include "linalg/svd.h"
+
+#include <functional>
+
+#include "linalg/matrices.h"
+
+namespace quern::test {
+namespace {
+
+template <class T>
+class SingularValues : public testing::Test {};
+TYPED_TEST_SUITE(SingularValues, RealAndComplex);
+
+template <class T>
+struct Factors {
+  Factors(const Matrix<T>& a, int32_t full) { EXPECT_EQ(Twin<T>(SVDEx_head, CxSVDEx_head)(a, full, u, s, v), kOk); }
+
+  void ExpectToDecompose(const Matrix<T>& a) const {
+    const auto sigma = Tabulate<T>(u.cols(), v.cols(), [&](int32_t i, int32_t j) { return i == j ? s[i] : 0; });
+    EXPECT_LT(Residual(Product(u, sigma, Adjoint(v)), a), kResidualBound);
+    EXPECT_LT(Orthogonality(u), kResidualBound);
+    EXPECT_LT(Orthogonality(v), kResidualBound);
+    EXPECT_TRUE(std::is_sorted(s.begin(), s.end(), std::greater()));
+    EXPECT_FALSE(std::signbit(s[s.size() - 1]));
+  }
+
+  Matrix<T> u, v;
+  Vector<> s;
+};
+
+TYPED_TEST(SingularValues, EveryFormDecomposesEveryKind) {
+  using T = TypeParam;
+  auto kinds = MatrixKinds<T>();
+  kinds.push_back({"small", Scaled(Random().Values<T>(3, 3), 1e-17), 3});
+  kinds.push_back({"tinier", Scaled(Random().Values<T>(3, 3), 1e-300), 3});
+  kinds.push_back({"longer than a strip", Random().Values<T>(260, 3), 3});
+  for (const auto& [name, a, rank] : kinds) {
+    SCOPED_TRACE(name);
+    const Factors<T> economy(a, false);
+    ASSERT_EQ(economy.u.cols(), std::min(a.rows(), a.cols()));
+    economy.ExpectToDecompose(a);
+    if (a.rows() < 100) {
+      const Factors<T> full(a, -3);
+      ASSERT_TRUE(full.u.cols() == a.rows() && full.v.cols() == a.cols());
+      full.ExpectToDecompose(a);
+    }
+
+    Matrix<T> u = a, v;
+    Vector<T> s;
+    ErrorCode error;
+    Twin<T>(SVD_head, CxSVD_head)(u, s, v, &error);
+    EXPECT_TRUE(error == kOk && u == economy.u && s == As<T>(economy.s) && v == economy.v);
+    Vector<> values;
+    Twin<T>(SVDS_head, CxSVDS_head)(a, values, &error);
+    EXPECT_TRUE(error == kOk && values == economy.s);
+  }
+}
+
+// These have zeros on the bidiagonal in every position.
+TYPED_TEST(SingularValues, DecomposesEveryPatternOfZerosAndOnes) {
+  for (int32_t bits = 0; bits < 512; ++bits) {
+    SCOPED_TRACE(bits);
+    const auto a = Tabulate<TypeParam>(3, 3, [=](int32_t i, int32_t j) { return 1.0 * (bits >> (3 * i + j) & 1); });
+    Factors<TypeParam>(a, false).ExpectToDecompose(a);
+  }
+}
+
+TYPED_TEST(SingularValues, ReportsErrorsAndEmptiesTheOutputs) {
+  using T = TypeParam;
+  const std::pair<Matrix<T>, ErrorCode> cases[] = {{Matrix<T>(0, 5), kErrEmptyInput},
+                                                   {As<T>(Matrix<>{{1, iDNaN}}), kErrNonFinite}};
+  for (const auto& [a, expected] : cases) {
+    Matrix<T> u(1, 1), v(1, 1), in_place = a;
+    Vector<> s(1);
+    EXPECT_EQ(Twin<T>(SVDEx_head, CxSVDEx_head)(a, false, u, s, v), expected);
+    EXPECT_TRUE(u.emptied() && s.emptied() && v.emptied());
+    ErrorCode error;
+    Twin<T>(SVD_head, CxSVD_head)(in_place, Vector<T>(), v, &error);
+    EXPECT_TRUE(error == expected && in_place.emptied() && v.emptied());
+    Twin<T>(SVDS_head, CxSVDS_head)(a, s, &error);
+    EXPECT_TRUE(error == expected && s.emptied());
+  }
+}
+
+TEST(SingularVectors, HaveTheSignsOfTheMethod) {
+  const Factors<double> negative({{-3}}, false), zero(Matrix<>(3, 2), false);
+  EXPECT_TRUE(negative.u[0] == -1 && negative.v[0] == 1);
+  EXPECT_EQ(zero.u, (Matrix<>{{1, 0}, {0, 1}, {0, 0}}));
+  EXPECT_EQ(zero.v, Identity(2));
+
+  const Matrix<Complex> a{{Complex{0, 2}}}, u(1, 1), v(1, 1);
+  double s;
+  ASSERT_EQ(cxSVD(a.data(), 1, 1, u.data(), &s, v.data()), kOk);
+  EXPECT_TRUE(s == 2 && u[0] == Complex(0, 1) && v[0] == 1);
+}
+
+TEST(SVDWithWorkspace, MatchesTheDriverWithoutTheHeap) {
+  for (const auto& [name, a, rank] : MatrixKinds<double>()) {
+    for (const int32_t full : {0, 1}) {
+      SCOPED_TRACE(name + (full ? ", full" : ""));
+      const Factors<double> expected(a, full);
+      const int32_t m = a.rows(), n = a.cols();
+      int32_t size;
+      ASSERT_EQ(SVDWithWorkspace(nullptr, m, n, nullptr, nullptr, nullptr, full, nullptr, &size), kOk);
+      EXPECT_TRUE(full || size == (m >= n ? n : m * n + m));
+
+      const Matrix<> u(expected.u.dims()), v(expected.v.dims()), in_place = a;
+      const Vector<> s(expected.s.size()), work(size);
+      const int64_t allocations = AllocationCount();
+      ASSERT_EQ(SVDWithWorkspace(a.data(), m, n, u.data(), s.data(), v.data(), full, work.data(), nullptr), kOk);
+      EXPECT_EQ(AllocationCount(), allocations);
+      EXPECT_TRUE(AllNear(u, expected.u, 1e-14) && s == expected.s && AllNear(v, expected.v, 1e-14));
+      if (full || m < n) continue;
+      ASSERT_EQ(SVD(in_place.data(), m, n, nullptr, s.data(), v.data(), work.data(), nullptr), kOk);
+      EXPECT_EQ(in_place, expected.u);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quern::test
