@@ -548,8 +548,8 @@ QUERN_API ErrorCode CxGenEigenEx_head(ComplexMatrix a, ComplexMatrix b, int32_t 
 // that form is ignored. `scale` is 1 unless X would overflow, and 1 after an error.
 //
 // If op(A) and −sign·op(B) share an eigenvalue to working precision, `perturbed` is 1 and X is the least-squares
-// solution of least norm. Beyond 1600 real or 800 complex unknowns it is so only column by column, and can leave a
-// residual where an exact solution exists. After an error `perturbed` may be as it was.
+// solution of least norm. Beyond 1600 real or 800 complex unknowns, or if memory is short, it is so only column by
+// column, and can leave a residual where an exact solution exists. After an error `perturbed` may be as it was.
 // Codes: kErrLengthMismatch for the shape of C; kErrInvalidSelector; kErrNonFinite; kErrNoConvergence.
 QUERN_API ErrorCode Sylvester81_head(RealMatrix a, RealMatrix b, RealMatrix c, int32_t adjointA, int32_t adjointB,
                                      int32_t sign, int32_t triangular, double* scale, int32_t* perturbed);

@@ -15,6 +15,8 @@ struct Rule {
 constexpr Rule kRules[] = {
     // linalg
     {"EqsSetByLUDri_head", "", kNeverSucceeds},
+    {"Lyapunov", "", kHasLeanerMethod},
+    {"Sylvester", "", kHasLeanerMethod},
 
     // special and statistics
 

@@ -17,6 +17,7 @@ enum Trait {
 
   // Of the export, whose rule names no parameter
   kNeverSucceeds,
+  kHasLeanerMethod,  // Without memory it may succeed by another method, with another result.
 };
 
 bool Has(std::string_view export_name, std::string_view parameter, Trait trait);

@@ -72,7 +72,7 @@ ErrorCode GSVD(const T* a, const T* b, int32_t m, int32_t p, int32_t n, int32_t 
   if (full != 0 && full != 1) return kErrInvalidSelector;
   if (HasNonFinite(a, m * n) || HasNonFinite(b, p * n)) return kErrNonFinite;
 
-  const AlignedScratch<T> pair(int64_t{m} + p, n);
+  const auto pair = LapackMatrix<T>(int64_t{m} + p, n);
   const OptionalSquare<T> full_u(u, m), full_v(v, p), q(x, n);
   const Scratch<double> cosines(n), sines(n);
   if (!pair || full_u.missing() || full_v.missing() || q.missing() || !cosines || !sines) return kErrOutOfMemory;

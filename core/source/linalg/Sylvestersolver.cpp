@@ -34,7 +34,7 @@ struct Coefficient {
   AlignedScratch<T> u;
 
   ErrorCode Reduce(const T* a, int32_t n, bool schur_form, int32_t exponent) {
-    form = AlignedScratch<T>(n, n);
+    form = LapackMatrix<T>(n, n);
     if (!form) return kErrOutOfMemory;
     std::copy_n(a, n * n, form.data());
     ScaleByPowerOfTwo(form.data(), n * n, -exponent);
@@ -42,7 +42,7 @@ struct Coefficient {
     Transpose(form, n, n, nullptr);
     if (schur_form) return kOk;
 
-    u = AlignedScratch<T>(n, n);
+    u = LapackMatrix<T>(n, n);
     const Scratch<Complex> eigenvalues(n);
     if (!u || !eigenvalues) return kErrOutOfMemory;
     return ColumnMajorSchur(form.data(), n, nullptr, nullptr, u.data(), eigenvalues);

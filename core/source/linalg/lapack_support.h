@@ -65,10 +65,18 @@ void ToRowMajor(const T* columns, int32_t rows, int32_t cols, T* matrix) {
   ToColumnMajor(columns, cols, rows, matrix);
 }
 
-// A column-major copy in a new block, which is null if there was no memory.
+// Room for a column-major matrix that goes to LAPACK, or null if there was no memory. It has a spare column, because
+// the complex dot and matrix-vector products of OpenBLAS 0.3.21 on x86-64 load one element beyond a strided vector, and
+// LAPACK hands them rows.
+template <class T>
+AlignedScratch<T> LapackMatrix(int64_t rows, int64_t cols) {
+  return AlignedScratch<T>(rows, cols + 1);
+}
+
+// A column-major copy in such a block.
 template <class T>
 AlignedScratch<T> ColumnMajorCopy(const T* matrix, int32_t rows, int32_t cols) {
-  AlignedScratch<T> columns(rows, cols);
+  auto columns = LapackMatrix<T>(rows, cols);
   if (columns) ToColumnMajor(matrix, rows, cols, columns.data());
   return columns;
 }
@@ -78,7 +86,7 @@ template <class T>
 class OptionalSquare {
  public:
   OptionalSquare(bool wanted, int32_t n)
-      : wanted_(wanted), block_(wanted ? AlignedScratch<T>(n, n) : AlignedScratch<T>()) {}
+      : wanted_(wanted), block_(wanted ? LapackMatrix<T>(n, n) : AlignedScratch<T>()) {}
 
   T* data() const { return block_.data(); }
 
