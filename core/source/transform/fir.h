@@ -1,7 +1,7 @@
 // The direct sums under every FIR filter and convolution. They work on many outputs at once, so each sum takes its
 // terms in the stated order, one multiply-add a term, and a result does not depend on how a stream is cut.
 //
-// Taps and samples may be real or complex, and double or single. The sums must not overlap either.
+// Taps and samples are double or Complex, or both float. The sums must overlap neither.
 
 #pragma once
 
@@ -21,11 +21,6 @@ template <class Tap, class Sample, class Sum>
 Sum AddProduct(Tap tap, Sample sample, Sum sum) {
   if constexpr (std::is_same_v<Sum, float>) {
     return std::fma(tap, sample, sum);
-  } else if constexpr (std::is_same_v<Sum, ComplexSingle>) {
-    if constexpr (kIsComplex<Tap>)
-      return AddProduct(sample, tap, sum);
-    else
-      return {std::fma(tap, sample.re, sum.re), std::fma(tap, sample.im, sum.im)};
   } else {
     return MulAdd(tap, sample, sum);
   }

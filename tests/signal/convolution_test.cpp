@@ -1,0 +1,161 @@
+#include "quern/signal.h"
+#include "support/test.h"
+
+namespace quern::test {
+namespace {
+
+constexpr int32_t kAlgorithms[] = {kConvolutionDirect, kConvolutionFft};
+
+template <class T>
+Vector<T> ConvolutionBySums(const Vector<T>& x, const Vector<T>& h) {
+  Vector<T> y(x.size() + h.size() - 1);
+  for (int32_t i = 0; i < x.size(); ++i) {
+    for (int32_t j = 0; j < h.size(); ++j) y[i + j] = MulAdd(h[j], x[i], y[i + j]);
+  }
+  return y;
+}
+
+TEST(Convolution, FollowsItsSums) {
+  Random random;
+  for (const auto& [n, m] : {std::pair{1, 1}, {1, 40}, {7, 3}, {33, 33}, {70, 1100}, {1100, 70}}) {
+    const Vector<> x = random.Values(n), h = random.Values(m), y;
+    const Vector<Complex> z = random.Values<Complex>(n), g = random.Values<Complex>(m), w;
+    for (const int32_t algorithm : kAlgorithms) {
+      const double tolerance = algorithm == kConvolutionDirect ? 0 : 1e-11;
+      ErrorCode error;
+      ::Convolution(x, h, y, &algorithm, &error);
+      EXPECT_EQ(error, kOk);
+      EXPECT_TRUE(AllNear(y, ConvolutionBySums(x, h), tolerance)) << n << ' ' << m;
+      EXPECT_EQ(CxConvolution(z, g, w, algorithm, 0, 3), kOk);
+      EXPECT_TRUE(AllNear(w, ConvolutionBySums(z, g), tolerance)) << n << ' ' << m;
+    }
+  }
+}
+
+TEST(Convolution, KeepsAnInfinityToItsOwnSums) {
+  const Vector<> x = Random().Values(100), h = Random(2).Values(40), y;
+  x[0] = h[39] = iDInf;
+  ErrorCode error;
+  ::Convolution(x, h, y, In(int32_t{kConvolutionDirect}), &error);
+  EXPECT_TRUE(AllNear(y, ConvolutionBySums(x, h), 0));
+}
+
+TEST(Correlation, HasLagZeroAtTheEndOfTheFirstInput) {
+  const Vector<> x{1, 2, 3}, y{1, 1, 0, 4, 5}, out;
+  const Vector<> expected[] = {
+      {3, 5, 3, 13, 23, 14, 5}, {3, 2.5, 1, 13. / 3, 23. / 3, 7, 5}, {.6, 1, .6, 2.6, 4.6, 2.8, 1}};
+  const Vector<Complex> z;
+  ErrorCode error;
+  for (const int32_t algorithm : kAlgorithms) {
+    for (const int32_t normalisation : {kCorrelationRaw, kCorrelationUnbiased, kCorrelationBiased}) {
+      Rxy80(x, y, out, &algorithm, normalisation, &error);
+      EXPECT_TRUE(AllNear(out, expected[normalisation], 1e-12));
+      Rxy80(y, x, out, &algorithm, normalisation, &error);
+      std::reverse(out.begin(), out.end());
+      EXPECT_TRUE(AllNear(out, expected[normalisation], 1e-12));
+    }
+    Rxy(x, x, out, &algorithm, &error);
+    EXPECT_TRUE(AllNear(out, {3, 8, 14, 8, 3}, 1e-12));
+    CxConvolution(Vector<Complex>{{0, 1}, 2}, Vector<Complex>{1, {0, 3}}, z, algorithm, 1, kCorrelationUnbiased);
+    EXPECT_TRUE(AllNear(z, {2, {0, 2.5}, 3}, 1e-12));
+  }
+
+  ::AutoCorrelation(x, &error);
+  EXPECT_TRUE(AllNear(x, {3, 8, 14, 8, 3}, 1e-12));
+  const Vector<> pair{1, 3};
+  AutoCorrelation80(pair, kCorrelationUnbiased, &error);
+  EXPECT_TRUE(AllNear(pair, {3, 5, 3}, 1e-12));
+  AutoCorrelation80(pair, 3, &error);
+  EXPECT_EQ(error, kErrInvalidSelector);
+  EXPECT_EQ(pair.size(), 5);
+}
+
+TEST(Convolution, RefusesUnknownAlgorithms) {
+  const Vector<> x{1, 2};
+  for (const auto combine : {::Convolution, Rxy}) {
+    const Vector<> y(3);
+    ErrorCode error;
+    EXPECT_EQ(combine(x, x, y, In(2), &error), kOk);
+    EXPECT_EQ(error, kErrInvalidSelector);
+    EXPECT_TRUE(y.emptied());
+  }
+}
+
+template <class T>
+void Expect2D(auto convolve, auto correlate) {
+  Random random;
+  for (const auto& [h_rows, h_cols] : {std::pair{1, 1}, {2, 3}, {5, 4}, {7, 12}}) {
+    const Matrix<T> x = random.Values<T>(5, 11), h = random.Values<T>(h_rows, h_cols), y;
+    const Matrix<T> full(4 + h_rows, 10 + h_cols), correlation = full;
+    for (int32_t i = 0; i < x.size(); ++i) {
+      for (int32_t j = 0; j < h.size(); ++j) {
+        full(j / h_cols + i / 11, j % h_cols + i % 11) += x[i] * h[j];
+        correlation(j / h_cols + 4 - i / 11, j % h_cols + 10 - i % 11) += Conj(x[i]) * h[j];
+      }
+    }
+    const auto part = [&](int32_t top, int32_t left, int32_t rows, int32_t cols) {
+      Matrix<T> block(rows, cols);
+      for (int32_t i = 0; i < block.size(); ++i) block[i] = full(top + i / cols, left + i % cols);
+      return block;
+    };
+    for (const int32_t algorithm : kAlgorithms) {
+      EXPECT_EQ(correlate(x, h, y, algorithm), kOk);
+      EXPECT_TRUE(AllNear(y, correlation, 1e-11));
+      EXPECT_EQ(convolve(x, h, y, kConvolutionFull, algorithm), kOk);
+      EXPECT_TRUE(AllNear(y, full, 1e-11));
+      EXPECT_EQ(convolve(x, h, y, kConvolutionSame, algorithm), kOk);
+      const Matrix<T> same = part(h_rows / 2, h_cols / 2, 5, 11);
+      EXPECT_TRUE(AllNear(y, same, 1e-11));
+      EXPECT_EQ(convolve(x, h, y, kConvolutionValid, algorithm), h_rows > 5 ? kErrInconsistentSizes : kOk);
+      EXPECT_TRUE(AllNear(y, h_rows > 5 ? same : part(h_rows - 1, h_cols - 1, 6 - h_rows, 12 - h_cols), 1e-11));
+    }
+    EXPECT_EQ(convolve(x, h, y, 3, kConvolutionDirect), kErrInvalidSelector);
+    EXPECT_FALSE(y.emptied());
+    EXPECT_EQ(convolve(x, h, y, kConvolutionFull, 2), kErrInvalidSelector);
+    EXPECT_TRUE(y.emptied());
+  }
+}
+
+TEST(Convolution2D, DeliversEachModeByEitherAlgorithm) {
+  Expect2D<double>(Convolve_2DH, Correlation_2DH);
+  Expect2D<Complex>(CxConvolve_2DH, CxCorrelation_2DH);
+}
+
+TEST(Deconvolution, UndoesAConvolutionAtAnyScale) {
+  const struct {
+    Vector<> h;
+    int32_t length;
+  } cases[] = {
+      {{2}, 1},
+      {{0, 1}, 2},
+      {{1, 3}, 100},               // Long division would blow up,
+      {{1e-15, 3e-15}, 100},       // also if a small scale passed for a zero.
+      {{1e-200, 3e-200}, 100},     // The squares of the bins underflow.
+      {{100.1, 300.3, 200.2}, 5},  // Rounding hides the zero at -1.
+      {{0, 0, 1, 1}, 700},
+      {{1, 1, 1, 1, 1, 1, 1, 1}, 3},
+  };
+  for (const auto& [h, length] : cases) {
+    const Vector<> quotient = Random().Values(length), x = ConvolutionBySums(quotient, h);
+    ErrorCode error;
+    EXPECT_EQ(::Deconvolution(x, h, &error), kOk);
+    EXPECT_TRUE(AllNear(x, quotient, 1e-13)) << h;
+  }
+}
+
+TEST(Deconvolution, RefusesWhatCannotDivide) {
+  const struct {
+    Vector<> h;
+    ErrorCode code;
+  } cases[] = {{{0, 0}, kErrZeroValue}, {{1, 2, 3, 4}, kErrInconsistentSizes}, {{}, kErrEmptyInput}};
+  for (const auto& bad : cases) {
+    const Vector<> x{1, 2, 3};
+    ErrorCode error;
+    EXPECT_EQ(::Deconvolution(x, bad.h, &error), bad.code);
+    EXPECT_EQ(error, bad.code);
+    EXPECT_TRUE(x.emptied());
+  }
+}
+
+}  // namespace
+}  // namespace quern::test

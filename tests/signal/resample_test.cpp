@@ -1,0 +1,294 @@
+#include <functional>
+#include <numeric>
+#include <tuple>
+#include <vector>
+
+#include "quern/signal.h"
+#include "support/test.h"
+
+namespace quern::test {
+namespace {
+
+// Cuts x into blocks, empty ones too, and joins what process(block, first) returns for each.
+template <class T, class Process>
+Vector<T> Stream(const Vector<T>& x, int32_t longest, Process process) {
+  Random random(longest);
+  std::vector<T> joined;
+  for (int32_t done = 0, calls = 0; done < x.size(); ++calls) {
+    const int32_t count = std::min(random.Integer(0, longest), x.size() - done);
+    const Vector<T> out = process(Vector<T>(x.begin() + done, x.begin() + done + count), calls == 0);
+    joined.insert(joined.end(), out.begin(), out.end());
+    done += count;
+  }
+  return joined;
+}
+
+TEST(Decimation, DropsTheIncompleteGroup) {
+  Vector<> x{1, 2, 6, 4, 5, 9, 7};
+  Vector<Complex> z{{1, 2}, {3, 6}, 5};
+  ErrorCode error;
+  DecimateWBK(x, In(3), In(uint8_t{0}), &error);
+  EXPECT_EQ(x, (Vector<>{1, 4}));
+  EXPECT_EQ(CxDecimate_H(z, 2, 1), kOk);
+  EXPECT_EQ(z, (Vector<Complex>{{2, 4}}));
+
+  DecimateWBK(x, In(3), In(uint8_t{1}), &error);
+  EXPECT_EQ(error, kErrDecimationFactor);
+  EXPECT_TRUE(x.emptied());
+  HostFailResize(1);
+  EXPECT_EQ(CxDecimate_H(z, 1, 0), kErrOutOfMemory);
+}
+
+template <class T>
+void ExpectContinuousDecimation(auto decimate) {
+  constexpr int32_t kSkip = 6;
+  const auto x = Random().Values<T>(101);
+  for (const int32_t factor : {1, 4, 9}) {
+    for (const int32_t average : {0, 1}) {
+      std::vector<T> expected;
+      for (const T* group = x.begin() + kSkip; x.end() - group >= (average ? factor : 1);
+           group += std::min<ptrdiff_t>(factor, x.end() - group)) {
+        expected.push_back(average ? std::accumulate(group, group + factor, T{}) / factor : *group);
+      }
+      for (const int32_t longest : {3, 30}) {
+        int32_t next_index = kSkip, pending = -1;
+        T sum = 7;
+        const auto y = Stream(x, longest, [&](Vector<T> block, bool first) {
+          EXPECT_EQ(decimate(block, factor, average, &next_index, first, &pending, &sum), kOk);
+          return block;
+        });
+        EXPECT_EQ(y, Vector<T>(expected)) << factor << ' ' << average;
+      }
+    }
+  }
+}
+
+TEST(Decimation, ContinuesAcrossBlocks) {
+  ExpectContinuousDecimation<double>(DecimateContinuous_H);
+  ExpectContinuousDecimation<Complex>(CxDecimateContinuous_H);
+}
+
+TEST(Decimation, RefusesStateThatDoesNotFit) {
+  struct {
+    int32_t factor, next_index, pending;
+    ErrorCode code;
+  } cases[] = {{0, -1, 0, kErrNotPositive},
+               {2, -1, 0, kErrNegativeIndex},
+               {2, 3, -1, kErrNegativeIndex},
+               {2, 7, 1, kErrStateSize}};
+  for (auto& bad : cases) {
+    const Vector<> x(4);
+    double sum = 0;
+    EXPECT_EQ(DecimateContinuous_H(x, bad.factor, 1, &bad.next_index, 0, &bad.pending, &sum), bad.code);
+    EXPECT_TRUE(x.emptied());
+  }
+}
+
+template <class T>
+Vector<T> RationalBySums(const Vector<T>& x, int32_t up, int32_t down, int32_t phase, const Vector<>& h) {
+  std::vector<T> y;
+  for (int32_t time = phase; time + h.size() / 2 < x.size() * up; time += down) {
+    T sum{};
+    for (int32_t k = 0; k < h.size(); ++k) {
+      const int32_t at = time - h.size() / 2 + k;
+      if (at >= 0 && at % up == 0) sum = MulAdd(h[k], x[at / up], sum);
+    }
+    y.push_back(sum * static_cast<double>(up));
+  }
+  return y;
+}
+
+template <class T>
+void ExpectRational(auto one_channel, auto many_channels) {
+  const struct {
+    int32_t up, down, num_taps, phase;
+  } cases[] = {{1, 1, 3, 0}, {3, 1, 3, 0}, {5, 3, 1, 2}, {3, 2, 41, 0}, {4, 6, 21, 50}, {2, 17, 7, 0}};
+  Random random;
+  for (const auto& setting : cases) {
+    const Vector<T> x = random.Values<T>(900), history, y;
+    const Vector<> h = random.Values(setting.num_taps);
+    const Vector<T> expected = RationalBySums(x, setting.up, setting.down, setting.phase, h);
+    for (const int32_t longest : {3, 200}) {
+      int32_t phase = setting.phase, count = 5;
+      const auto joined = Stream(x, longest, [&](Vector<T> block, bool first) {
+        EXPECT_EQ(one_channel(block, setting.up, setting.down, first, &phase, h, history, &count, y), kOk);
+        return y;
+      });
+      EXPECT_TRUE(AllNear(joined, expected, 0)) << setting.up << '/' << setting.down;
+    }
+
+    // Two channels, x and -x. A history without rows is sized, and its stale count dropped, without being asked.
+    const Matrix<T> histories, both;
+    int32_t phase = setting.phase, count = 5;
+    const auto joined = Stream(x, 2000, [&](Vector<T> block, bool /*first*/) {
+      const Matrix<T> channels(2, block.size());
+      std::transform(block.begin(), block.end(), std::copy(block.begin(), block.end(), channels.begin()),
+                     std::negate());
+      EXPECT_EQ(many_channels(channels, setting.up, setting.down, 0, &phase, h, histories, &count, both), kOk);
+      for (int32_t m = 0; m < both.cols(); ++m) EXPECT_EQ(both(1, m), -both(0, m));
+      return Vector<T>(both.begin(), both.begin() + both.cols());
+    });
+    EXPECT_TRUE(AllNear(joined, expected, 0));
+    EXPECT_EQ(many_channels(Matrix<T>(3, 4), 1, 1, 0, &phase, h, histories, &count, both), kErrInconsistentSizes);
+  }
+}
+
+TEST(RationalResampling, FollowsItsSumsAcrossBlocks) {
+  ExpectRational<double>(RationalResample_H, RationalResampleMultiCh_H);
+  ExpectRational<Complex>(CxRationalResample_H, CxRationalResampleMCh_H);
+}
+
+TEST(RationalResampling, KeepsWhatTheNextOutputNeeds) {
+  const Vector<> history, y;
+  int32_t phase = 0, count = 0;
+  EXPECT_EQ(RationalResample_H(Vector<>{2, 4, 8}, 2, 1, 1, &phase, Vector<>{.25, .5, .25}, history, &count, y), kOk);
+  EXPECT_EQ(y, (Vector<>{2, 3, 4, 6, 8}));
+  EXPECT_EQ(std::tuple(phase, count, history.size(), history[0]), std::tuple(1, 1, 2, 8));
+}
+
+TEST(RationalResampling, EmptiesItsHistoryOnAnError) {
+  struct {
+    int32_t n, up, num_taps, phase, count;
+    ErrorCode code;
+  } cases[] = {{4, 0, 3, -1, 0, kErrNegativeIndex}, {4, 0, 3, 0, 0, kErrNotPositive},
+               {4, 1, 4, 0, 0, kErrEvenLength},     {4, 1, 3, 0, 3, kErrStateSize},
+               {9, 1, 7, 0, 0, kErrOverflow},       {65537, 32768, 3, 0, 0, kErrOverflow}};
+  for (auto& bad : cases) {
+    const Vector<> history(2), y(1);
+    EXPECT_EQ(
+        RationalResample_H(Vector<>(bad.n), bad.up, 1, 0, &bad.phase, Vector<>(bad.num_taps), history, &bad.count, y),
+        bad.code);
+    EXPECT_TRUE(history.emptied() && y.emptied());
+  }
+}
+
+// A triangle as prototype, with four values to a sample. It interpolates linearly.
+Vector<> Triangle() { return {1. / 16, 2. / 16, 3. / 16, 4. / 16, 3. / 16, 2. / 16, 1. / 16}; }
+
+// The value at a time, from every sample that the prototype covers.
+template <class T>
+T Interpolate(const Vector<T>& x, double time, const Vector<>& h, double step, int32_t mode) {
+  T sum{};
+  for (int32_t j = 0; j < x.size(); ++j) {
+    const double position = 0.5 * (h.size() - 1) + step * (j - time);
+    if (position < 0 || position > h.size() - 1) continue;
+    const double linear = std::lerp(h[static_cast<int32_t>(position)], h[static_cast<int32_t>(std::ceil(position))],
+                                    position - std::floor(position));
+    sum += x[j] * (step * (mode == kResampleNearest ? h[std::lround(position)] : linear));
+  }
+  return sum;
+}
+
+template <class T, class State>
+void ExpectConstantRate(auto resample) {
+  const struct {
+    Vector<> h;
+    double dt, start;
+    int32_t mode, anti_alias;
+  } cases[] = {
+      {Triangle(), 0.875, 0, kResampleLinear, 0},  // So short that the next output can precede the history.
+      {Triangle(), 0.375, -2.3, kResampleLinear, 1},
+      {Random().Values(32), 2.37, 1.103, kResampleNearest, 0},
+      {Random().Values(33), 2.37, 30.1, kResampleLinear, 1},
+      {Random().Values(9), 11.3, 0.01, kResampleLinear, 0},
+  };
+  const Vector<T> x = Random().Values<T>(80), history, y;
+  const Vector<> taps;
+  for (const auto& setting : cases) {
+    const double step = 4 / (setting.anti_alias ? std::max(setting.dt, 1.0) : 1);
+    std::vector<T> expected;
+    for (double time = setting.start; time + 0.5 * (setting.h.size() - 1) / step < x.size(); time += setting.dt) {
+      expected.push_back(Interpolate(x, time, setting.h, step, setting.mode));
+    }
+    const ResampleConstSpec settings = {setting.dt, setting.mode, setting.start, setting.h, 4};
+    for (const int32_t longest : {2, 200}) {
+      State state = {history, 0, taps, 0, 0, 0, 0, 0, 0, 0};
+      const auto joined = Stream(x, longest, [&](Vector<T> block, bool first) {
+        int32_t count;
+        EXPECT_EQ(resample(block, &state, &settings, first, y, &count, setting.anti_alias), kOk);
+        EXPECT_EQ(std::count(y.begin() + count, y.end(), T{}), y.size() - count);
+        return Vector<T>(y.begin(), y.begin() + count);
+      });
+      EXPECT_TRUE(AllNear(joined, expected, 1e-11)) << setting.dt << ' ' << longest;
+    }
+  }
+}
+
+TEST(ConstantRate, KeepsItsTimeGridAcrossBlocks) {
+  ExpectConstantRate<double, ResampleState>(Resample_Const);
+  ExpectConstantRate<Complex, CxResampleState>(CxResample_Const);
+}
+
+TEST(ConstantRate, ReadsNothingBeyondThePrototype) {
+  const Vector<> h = std::vector(34, 1.0), history, taps, y;
+  h[33] = iDNaN;
+  (*h.handle())->dims[0] = 33;
+  const ResampleConstSpec settings = {2.5, kResampleLinear, 0, h, 4};
+  ResampleState state = {history, 0, taps, 0, 0, 0, 0, 0, 0, 0};
+  int32_t count;
+  ASSERT_EQ(Resample_Const(Vector<>(std::vector(50, 1.0)), &state, &settings, 1, y, &count, 1), kOk);
+  EXPECT_FALSE(HasNonFinite(y.data(), y.size()));
+}
+
+TEST(ConstantRate, ChecksItsSettingsAndItsState) {
+  const Vector<> h = Triangle(), none, history, taps, y;
+  const std::pair<ResampleConstSpec, ErrorCode> bad_settings[] = {
+      {{1, 0, 0, none, 4}, kErrEmptyInput},   {{1, 0, 0, h, 0}, kErrNotPositive},
+      {{0, 0, 0, h, 4}, kErrSampleInterval},  {{iDInf, 0, 0, h, 4}, kErrNonFinite},
+      {{1, 0, iDNaN, h, 4}, kErrNonFinite},   {{1, 0, 3e9, h, 4}, kErrLengthTooLarge},
+      {{1e-300, 0, 0, h, 4}, kErrOutOfMemory}};
+  int32_t count;
+  for (const auto& [settings, code] : bad_settings) {
+    ResampleState state = {history, 0, taps, 0, 0, 0, 0, 1, 0, 0};
+    EXPECT_EQ(Resample_Const(h, &state, &settings, 1, y, &count, 0), code);
+    EXPECT_TRUE(history.emptied() && taps.emptied() && y.emptied() && state.dt == 0 && count == 0);
+  }
+
+  const ResampleConstSpec settings = {1, 0, 0, h, 4};
+  const struct {
+    int32_t history, history_count, taps;
+    double dt, frac;
+  } bad_states[] = {{2, 0, 2, 0, 0}, {2, 3, 2, 1, 0}, {2, -1, 2, 1, 0},
+                    {1, 0, 2, 1, 0}, {2, 0, 2, 1, 5}, {2, 1, 0, 1, 0}};
+  for (const auto& bad : bad_states) {
+    const Vector<Complex> x(4), kept(bad.history), z;
+    const Vector<> kept_taps(bad.taps);
+    CxResampleState state = {kept, bad.history_count, kept_taps, 0, 0, 0, 0, bad.dt, bad.frac, 0};
+    EXPECT_EQ(CxResample_Const(x, &state, &settings, 0, z, &count, 0), kErrBufferTooSmall);
+    EXPECT_TRUE(kept.size() == bad.history && state.historyCount == bad.history_count);
+  }
+}
+
+TEST(VariableRate, ServesTheTimesThatItCanAndRebasesTheRest) {
+  const Vector<> h = Triangle(), x{0, 1, 2, 3, 4, 5}, times{0.5, 1.25, 4.75, 5.5, 9};
+  const ResampleVariableSpec settings = {kResampleLinear, 0, h, 4};
+  double last_time = 0;
+  int32_t count, consumed;
+  ASSERT_EQ(Resample_Variable(x, times, &settings, &last_time, &count, &consumed), kOk);
+  EXPECT_EQ(times, (Vector<>{0.5, 1.25, 4.75, 0.5, 4}));
+  EXPECT_EQ(std::tuple(count, consumed, last_time), std::tuple(3, 5, -0.25));
+
+  for (const auto& [time, code] : {std::pair{iDNaN, kErrNonFinite}, {-3e9, kErrLengthTooLarge}}) {
+    const Vector<> bad{1, time};
+    EXPECT_EQ(Resample_Variable(x, bad, &settings, &last_time, &count, &consumed), code);
+    EXPECT_EQ(std::tuple(count, consumed, bad[0]), std::tuple(0, 0, 1));
+  }
+}
+
+TEST(VariableRate, StretchesItsFilterByEachInterval) {
+  const Vector<> h = Random().Values(17), times{3.1, 3.4, 5.7, 9.4, 30};
+  const Vector<Complex> x = Random().Values<Complex>(20), y, expected(5);
+  for (int32_t i = 0; i < 4; ++i) {
+    const double interval = times[i] - (i > 0 ? times[i - 1] : 1.5);
+    expected[i] = Interpolate(x, times[i], h, 4 / std::max(interval, 1.0), kResampleLinear);
+  }
+  const ResampleVariableSpec settings = {kResampleLinear, 1, h, 4};
+  double last_time = 1.5;
+  int32_t count, consumed;
+  ASSERT_EQ(CxResample_Variable(x, y, times, &settings, &last_time, &count, &consumed), kOk);
+  EXPECT_EQ(count, 4);
+  EXPECT_TRUE(AllNear(y, expected, 1e-13));
+}
+
+}  // namespace
+}  // namespace quern::test

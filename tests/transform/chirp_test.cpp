@@ -1,0 +1,121 @@
+#include "transform/definitions.h"
+
+namespace quern::test {
+namespace {
+
+const Complex kOne = 1;
+
+// By Horner's rule in 1/z.
+template <class T>
+Vector<Complex> ZTransform(const Vector<T>& x, Complex a, Complex w, int32_t count) {
+  Vector<Complex> values(count);
+  Complex node = kOne / a;
+  for (int32_t k = 0; k < count; ++k, node *= w) {
+    for (int32_t j = x.size() - 1; j >= 0; --j) values[k] = values[k] * node + x[j];
+  }
+  return values;
+}
+
+TEST(ChirpZ, EvaluatesOnASpiralByEitherAlgorithm) {
+  const Complex a = Polar(1.01, 0.3), w = Polar(1.0002, -0.11);
+  const Vector<> x = Random().Values(70);
+  const auto z = Random().Values<Complex>(70);
+  const Vector<Complex> out;
+  for (const uint32_t algorithm : {kChirpZDirect, kChirpZConvolution}) {
+    for (const int32_t count : {0, 1, 90}) {
+      ASSERT_EQ(ChirpZT_head(x, &a, &w, count, algorithm, out), kOk);
+      EXPECT_TRUE(AllNear(out, ZTransform(x, a, w, count ? count : 70), 1e-10));
+      ASSERT_EQ(CxChirpZT_head(z, &a, &w, count, algorithm, out), kOk);
+      EXPECT_TRUE(AllNear(out, ZTransform(z, a, w, count ? count : 70), 1e-10));
+    }
+  }
+}
+
+TEST(ChirpZ, SurvivesPowersThatUnderflow) {
+  const Vector<Complex> out;
+  ASSERT_EQ(ChirpZT_head(Vector<>(std::vector(8000, 1.0)), In(Complex(1.1)), &kOne, 1, kChirpZDirect, out), kOk);
+  EXPECT_TRUE(Close(out[0], 11, 1e-13));
+}
+
+TEST(ChirpZ, SurvivesExponentsBeyond32Bits) {
+  constexpr int32_t kLength = 50000;
+  const Vector<> x(kLength);
+  x[kLength - 1] = 1;
+  const Vector<Complex> out, expected(kLength);
+  for (int32_t k = 0; k < kLength; ++k) expected[k] = Conj(Root(k, kLength));
+  ASSERT_EQ(ChirpZT_head(x, &kOne, In(Root(1, kLength)), 0, kChirpZConvolution, out), kOk);
+  EXPECT_TRUE(AllNear(out, expected, 1e-6));  // The rounding of w, raised to the power n².
+}
+
+TEST(ChirpZ, RefusesBadContours) {
+  const struct {
+    Complex a, w;
+    ErrorCode code;
+  } cases[] = {{0, iDNaN, kErrZeroValue}, {iDNaN, 0, kErrNonFinite}, {1, 0, kErrZeroValue}, {1, iDInf, kErrNonFinite}};
+  const Vector<Complex> x{1, 2, 3, 4}, out;
+  for (const auto& bad : cases) {
+    EXPECT_EQ(CxChirpZT_head(x, &bad.a, &bad.w, 0, kChirpZDirect, out), bad.code);
+    EXPECT_EQ(InvChirpZT_head(x, &bad.a, &bad.w, 0, out), bad.code);
+  }
+  EXPECT_EQ(CxChirpZT_head(x, &kOne, &kOne, 0, 2, out), kErrInvalidSelector);
+  EXPECT_EQ(InvChirpZT_head(x, &kOne, &kOne, 5, out), kErrInconsistentSizes);
+  for (const Complex w : {1, -1}) EXPECT_EQ(InvChirpZT_head(x, &kOne, &w, 0, out), kErrComplexDomain);
+  EXPECT_TRUE(out.emptied());
+}
+
+TEST(InverseChirpZ, UsesTheValuesNearestTheUnitCircle) {
+  for (const int32_t n : {1, 7, 8}) {
+    // Point 12 lies on the circle.
+    const Complex a = Polar(std::pow(1.02, 12), 0.3), w = Root(1, n) * 1.02;
+    const auto x = Random().Values<Complex>(n);
+    const Vector<Complex> values = ZTransform(x, a, w, 30), out;
+    for (int32_t k = 0; k < 30; ++k) {
+      if (k < 12 - n / 2 || k >= 12 - n / 2 + n) values[k] = iDNaN;
+    }
+    ASSERT_EQ(InvChirpZT_head(values, &a, &w, n, out), kOk);
+    EXPECT_TRUE(AllNear(out, x, 1e-13));
+  }
+}
+
+TEST(InverseChirpZ, InvertsALongDft) {
+  constexpr int32_t kLength = 4500;
+  const Vector<Complex> spectrum(kLength), impulse(kLength), out;
+  for (int32_t k = 0; k < kLength; ++k) spectrum[k] = Root(1234 * k, kLength);
+  impulse[1234] = 1;
+  ASSERT_EQ(InvChirpZT_head(spectrum, &kOne, In(Root(1, kLength)), 0, out), kOk);
+  EXPECT_TRUE(AllNear(out, impulse, 1e-8));
+}
+
+template <class T>
+void ExpectZak(auto zak, auto site) {
+  const auto x = Random().Values<T>(29);
+  const Vector<Complex> out, expected(40);
+  for (const auto& [decimation, length] : {std::pair{1, 29}, {3, 4}, {8, 5}, {4, 1}, {400'000'000, 5}}) {
+    const int64_t period = int64_t{decimation} * length;
+    for (const int32_t shift : {0, -1, 17, kMinInt32, kMaxInt32}) {
+      for (int64_t m = 0; m < expected.size(); ++m) {
+        expected[m] = 0;
+        for (int32_t j = 0; j < x.size(); ++j) expected[m] += x[j] * Root(j * (shift + m), period);
+      }
+      ASSERT_EQ(zak(x, decimation, length, shift, expected.size(), out, site), kOk);
+      EXPECT_TRUE(AllNear(out, expected, kFftTolerance)) << decimation << ' ' << shift;
+    }
+  }
+  EXPECT_EQ(zak(Vector<T>(), 2, 2, 0, 1, out, site), kOk);
+  EXPECT_TRUE(out.emptied());
+  EXPECT_EQ(zak(x, 0, 0, 0, 1, out, site), kErrOrderTooLow);
+  EXPECT_EQ(zak(x, 2, 2, 0, 0, out, site), kErrTransformLength);
+  EXPECT_EQ(zak(x, 2, 1 << 30, 0, 1, out, site), kErrLengthTooLarge);
+}
+
+TEST(Zak, GivesBinsOfTheDftOfItsPeriod) {
+  PlanCell* slot = nullptr;
+  Instance instance;
+  ExpectZak<double>(ReDZTH, &slot);
+  ExpectZak<Complex>(CxDZTH, &slot);
+  ExpectZak<double>(ReDZTH_IDP, &instance.holder);
+  ExpectZak<Complex>(CxDZTH_IDP, &instance.holder);
+}
+
+}  // namespace
+}  // namespace quern::test

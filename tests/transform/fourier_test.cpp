@@ -1,0 +1,194 @@
+#include "transform/fourier.h"
+
+#include "transform/definitions.h"
+
+namespace quern::test {
+namespace {
+
+// One site serves every length in turn, so its reservation is replaced again and again.
+template <class T, class Site>
+void ExpectFft(auto forward, auto inverse, Site site) {
+  Random random;
+  for (const int32_t n : {1, 2, 5, 6, 47, 64}) {
+    const auto x = random.Values<T>(n);
+    for (const int32_t shift : {0, 1}) {
+      Vector<Complex> spectrum;
+      for (const auto& [start, length] : {std::pair{n - 1, 4}, {n / 3, n + 3}, {n / 4, (n + 1) / 2}, {0, n}}) {
+        ASSERT_EQ(forward(x, spectrum, site, start, length, shift), kOk);
+        EXPECT_TRUE(AllNear(spectrum, DftBySums(x, start, length, shift), kFftTolerance)) << n << ' ' << length;
+      }
+      Vector<T> restored;
+      ASSERT_EQ(inverse(spectrum, restored, site, shift), kOk);
+      EXPECT_TRUE(AllNear(restored, x, kFftTolerance)) << n;
+    }
+  }
+}
+
+TEST(Fft, TransformsAnyBlockAndBack) {
+  PlanCell* slot = nullptr;
+  Instance instance;
+  ExpectFft<double>(ReQXFFTH80, InvReQXFFTH80, &slot);
+  ExpectFft<Complex>(CxQXFFTH80, InvCxQXFFTH80, &slot);
+  ExpectFft<double>(ReQXFFTH80_IDP, InvReQXFFTH80_IDP, &instance.holder);
+  ExpectFft<Complex>(CxQXFFTH80_IDP, InvCxQXFFTH80_IDP, &instance.holder);
+  EXPECT_EQ(HostPendingCleanups(), 1);
+}
+
+TEST(Fft, ShortFormsTakeAllOfTheInputAndBuildNothingTwice) {
+  PlanCell* slot = nullptr;
+  Vector<Complex> spectrum, z;
+  Vector<> x;
+  ASSERT_EQ(ReQXFFTH(Vector<>{1, 2, 3, 4}, spectrum, &slot), kOk);
+  EXPECT_EQ(spectrum, (Vector<Complex>{10, {-2, 2}, -2, {-2, -2}}));
+  const int64_t allocations = AllocationCount();
+  ASSERT_EQ(InvCxQXFFTH(spectrum, z, &slot), kOk);
+  EXPECT_EQ(z, (Vector<Complex>{1, 2, 3, 4}));
+  ASSERT_EQ(CxQXFFTH(Vector<Complex>{0, {0, 1}, 0, 0}, z, &slot), kOk);
+  EXPECT_EQ(z, (Vector<Complex>{{0, 1}, 1, {0, -1}, -1}));
+  EXPECT_EQ(AllocationCount(), allocations);
+
+  ASSERT_EQ(InvReQXFFTH(Vector<Complex>{{10, iDNaN}, {-2, 2}, {-2, iDNaN}, iDNaN}, x, &slot), kOk);
+  EXPECT_EQ(x, (Vector<>{1, 2, 3, 4}));
+}
+
+TEST(Fft, HalfComplexFormsLeaveTheirInputAlone) {
+  PlanCell* slot = nullptr;
+  Instance instance;
+  const Vector<> x{1, 2, 3, 4}, spectrum{10, -2, -2, 2};
+  Vector<> out[4];
+  EXPECT_EQ(ReQXFFTHCH(x, out[0], &slot), kOk);
+  EXPECT_EQ(ReQXFFTHCH_IDP(x, out[1], instance), kOk);
+  EXPECT_EQ(InvReQXFFTHCH(spectrum, out[2], &slot), kOk);
+  EXPECT_EQ(InvReQXFFTHCH_IDP(spectrum, out[3], instance), kOk);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], i < 2 ? spectrum : x);
+}
+
+TEST(Fft, InvertsASpectrumInTwoHalves) {
+  Vector<> re{10, -2, -2, iDNaN}, im{iDNaN, iDNaN, iDNaN, -2};
+  ASSERT_EQ(InvReFFTHalfComplex(re.data(), im.data(), 4), kOk);
+  EXPECT_EQ(re, (Vector<>{1, 2, 3, 4}));
+}
+
+TEST(Fft, RefusesABlockOutsideTheInput) {
+  const struct {
+    int32_t n, start, length;
+    ErrorCode code;
+  } cases[] = {{0, 0, 0, kErrEmptyInput},
+               {3, 3, 0, kErrIndexOutOfRange},
+               {3, -1, 3, kErrIndexOutOfRange},
+               {3, 0, 0, kErrTransformLength},
+               {3, 0, 3, kHostInjectedFailure}};
+  PlanCell* slot = nullptr;
+  for (const auto& bad : cases) {
+    Vector<Complex> out(2);
+    HostFailResize(bad.code == kHostInjectedFailure);
+    EXPECT_EQ(ReQXFFTH80(Vector<>(bad.n), out, &slot, bad.start, bad.length, 0), bad.code);
+    EXPECT_TRUE(out.emptied());
+  }
+}
+
+template <class T>
+Matrix<Complex> Dft2DBySums(const Matrix<T>& x, int32_t start_row, int32_t start_col, int32_t rows, int32_t cols,
+                            bool centred) {
+  Matrix<Complex> spectrum(rows, cols);
+  for (int32_t i = 0; i < rows * cols; ++i) {
+    const int64_t down = Frequency(i / cols, rows, centred), across = Frequency(i % cols, cols, centred);
+    for (int32_t r = 0; r < std::min(rows, x.rows() - start_row); ++r) {
+      for (int32_t c = 0; c < std::min(cols, x.cols() - start_col); ++c) {
+        spectrum[i] += x(start_row + r, start_col + c) * Root(r * down, rows) * Root(c * across, cols);
+      }
+    }
+  }
+  return spectrum;
+}
+
+template <class T>
+void ExpectFft2D(auto forward, auto inverse, auto... site) {
+  Random random;
+  for (const auto& [rows, cols] : {std::pair{1, 1}, {1, 4}, {2, 1}, {4, 6}, {5, 4}, {4, 5}, {3, 19}}) {
+    const auto x = random.Values<T>(rows, cols);
+    for (const int32_t shift : {0, 1}) {
+      Matrix<Complex> spectrum;
+      ASSERT_EQ(forward(x, rows / 2, cols / 3, cols, rows, shift, spectrum, site...), kOk);
+      EXPECT_TRUE(AllNear(spectrum, Dft2DBySums(x, rows / 2, cols / 3, cols, rows, shift), kFftTolerance)) << x;
+      ASSERT_EQ(forward(x, 0, 0, rows, cols, shift, spectrum, site...), kOk);
+      EXPECT_TRUE(AllNear(spectrum, Dft2DBySums(x, 0, 0, rows, cols, shift), kFftTolerance)) << x;
+
+      for (int32_t r = 0; r < rows && !kIsComplex<T>; ++r) {
+        if (Frequency(r, rows, shift) > rows / 2) std::fill_n(&spectrum(r, 0), cols, iDNaN);
+      }
+      Matrix<T> restored;
+      ASSERT_EQ(inverse(spectrum, shift, restored, site...), kOk);
+      EXPECT_TRUE(AllNear(restored, x, kFftTolerance));
+    }
+  }
+}
+
+TEST(Fft2D, TransformsAnyBlockAndBack) {
+  PlanCell* slots[2] = {};
+  Instance instance;
+  ExpectFft2D<double>(ReFFT2D_H, ReInvFFT2D_H, &slots[0], &slots[1]);
+  ExpectFft2D<Complex>(CxFFT2D_H, CxInvFFT2D_H, &slots[0], &slots[1]);
+  ExpectFft2D<double>(ReFFT2D_H_IDP, ReInvFFT2D_H_IDP, &instance.holder);
+  ExpectFft2D<Complex>(CxFFT2D_H_IDP, CxInvFFT2D_H_IDP, &instance.holder);
+}
+
+TEST(Fft2D, ChecksANegativeStartLast) {
+  Instance instance;
+  const Matrix<> x(2, 3);
+  Matrix<Complex> out(1, 1);
+  EXPECT_EQ(ReFFT2D_H_IDP(x, -1, 0, 2, 2, 0, out, instance), kErrIndexOutOfRange);
+  EXPECT_TRUE(out.emptied());
+  EXPECT_EQ(ReFFT2D_H_IDP(x, -1, 0, 0, 2, 0, out, instance), kErrInconsistentSizes);
+  EXPECT_EQ(ReFFT2D_H_IDP(x, 0, 3, 0, 2, 0, out, instance), kErrIndexOutOfRange);
+}
+
+template <class T>
+void ExpectSpectra(auto power, auto cross, auto site) {
+  Random random;
+  for (const int32_t n : {1, 2, 7, 12}) {
+    const auto x = random.Values<T>(n), y = random.Values<T>(n);
+    const Vector<Complex> x_bins = DftBySums(x), y_bins = DftBySums(y), expected_cross(n), cross_spectrum;
+    const Vector<> expected_power(n), power_spectrum(n);
+    for (int32_t k = 0; k < n; ++k) {
+      expected_power[k] = AbsSquared(x_bins[k]) / (n * n);
+      expected_cross[k] = Conj(x_bins[k]) * y_bins[k] / (n * n);
+    }
+    if constexpr (kIsComplex<T>) {
+      ASSERT_EQ(power(x, power_spectrum, site), kOk);
+    } else {
+      std::copy(x.begin(), x.end(), power_spectrum.begin());
+      ASSERT_EQ(power(power_spectrum, site), kOk);
+    }
+    EXPECT_TRUE(AllNear(power_spectrum, expected_power, kFftTolerance));
+    ASSERT_EQ(cross(x, y, cross_spectrum, site), kOk);
+    EXPECT_TRUE(AllNear(cross_spectrum, expected_cross, kFftTolerance));
+    EXPECT_EQ(cross(x, Vector<T>(n + 1), cross_spectrum, site), kErrLengthMismatch);
+    EXPECT_TRUE(cross_spectrum.emptied());
+  }
+}
+
+TEST(Spectra, AreTwoSidedAndConjugateTheFirstInput) {
+  PlanCell* slot = nullptr;
+  Instance instance;
+  ExpectSpectra<double>(SpectrumH, CrossSpectrumH, &slot);
+  ExpectSpectra<Complex>(CxSpectrumH, CxCrossSpectrumH, &slot);
+  ExpectSpectra<double>(SpectrumH_IDP, CrossSpectrumH_IDP, &instance.holder);
+  ExpectSpectra<Complex>(CxSpectrumH_IDP, CxCrossSpectrumH_IDP, &instance.holder);
+}
+
+TEST(Spectra, PassOnAFailureOfTheEngine) {
+  constexpr int32_t kPrime = 101;  // Its transform needs memory, and takes it after the core's own block.
+  PlanCell* slot = nullptr;
+  for (const auto transform : {SpectrumH, FHTH, InvFHTH, FastHilbertTransformH, InvFastHilbertTransformH}) {
+    const Vector<> x(kPrime);
+    ASSERT_EQ(transform(x, &slot), kOk);
+    FailAllocation(2);
+    EXPECT_EQ(transform(x, &slot), kErrOutOfMemory);
+    EXPECT_EQ(FailAllocation(0), 0);
+    EXPECT_TRUE(x.emptied());
+  }
+}
+
+}  // namespace
+}  // namespace quern::test
