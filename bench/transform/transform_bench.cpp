@@ -10,21 +10,25 @@ namespace {
 constexpr int32_t kSide = 512;
 
 // What an entry point adds to the engine, once its slot is reserved.
-template <class T>
+template <class T, class Out>
 void CompareWithEngine(benchmark::State& state, auto transform) {
   const auto n = static_cast<int32_t>(state.range(0));
   const Vector<T> x = Random().Values<T>(n), spectrum(n);
-  const Vector<Complex> out;
+  const Vector<Out> out;
   const PlanReference plan(n);
   PlanCell* slot = nullptr;
   Compare(
       state, "the engine", [&] { transform(x, out, &slot); }, [&] { Dft(plan, x.data(), spectrum.data()); });
 }
 
-void ComplexEntry(benchmark::State& state) { CompareWithEngine<Complex>(state, CxQXFFTH); }
+void ComplexEntry(benchmark::State& state) { CompareWithEngine<Complex, Complex>(state, CxQXFFTH); }
 BENCHMARK(ComplexEntry)->Arg(256)->Arg(4096)->Arg(65536);
 
-void RealEntry(benchmark::State& state) { CompareWithEngine<double>(state, ReQXFFTH); }
+void HalfComplexEntry(benchmark::State& state) { CompareWithEngine<double, double>(state, ReQXFFTHCH); }
+BENCHMARK(HalfComplexEntry)->Arg(256)->Arg(4096)->Arg(65536);
+
+// This one writes the whole spectrum, which is twice as much as the engine does.
+void RealEntry(benchmark::State& state) { CompareWithEngine<double, Complex>(state, ReQXFFTH); }
 BENCHMARK(RealEntry)->Arg(256)->Arg(4096)->Arg(65536);
 
 // The plan is made for arrays of FFTW's own, which it wants aligned.

@@ -33,6 +33,7 @@ ErrorCode ResampleBlock(ArrayHandle<T, Rank> x, int32_t up, int32_t down, int32_
   const int32_t channels = Channels(x), n = Samples(x), num_taps = Count(h);
   if (init || Channels(history) == 0) {
     if (!SizeChannels(history, channels, channels > 0 ? (num_taps - 1) / up + 1 : 0)) return kErrOutOfMemory;
+    std::fill_n(Data(history), Count(history), T{});
     *history_count = 0;
   }
   if (channels > 0 && Channels(history) != channels) return kErrInconsistentSizes;

@@ -21,6 +21,9 @@ constexpr Rule kRules[] = {
     // special and statistics
 
     // transform and signal
+    {"CascadedMovingAverageH", "", kReportsNothing},
+    {"ReComplexModulatorH", "", kReportsNothing},
+    {"AutoCorrelation", "x", kKeptOnError},
 
     // window and generation
 

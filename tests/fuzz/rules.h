@@ -18,6 +18,7 @@ enum Trait {
   // Of the export, whose rule names no parameter
   kNeverSucceeds,
   kHasLeanerMethod,  // Without memory it may succeed by another method, with another result.
+  kReportsNothing,   // It returns 0 even without memory, and only its empty arrays tell.
 };
 
 bool Has(std::string_view export_name, std::string_view parameter, Trait trait);

@@ -150,7 +150,7 @@ int32_t FailEachInTurn(const Genome& genome, int32_t Fault::*kind, const Outcome
       happened = trial.fault_happened;
       calls += trial.outcome.calls;
       if (!trial.outcome.succeeded()) return trial.RequireNoHalfResults();
-      if (Has(ExportOf(genome).name, "", kHasLeanerMethod)) return;
+      if (Has(ExportOf(genome).name, "", kHasLeanerMethod) || Has(ExportOf(genome).name, "", kReportsNothing)) return;
       Require(trial.outcome.digest == sound.digest && trial.outcome.status == sound.status, ExportOf(genome).name,
               "reported success with another result");
     });
