@@ -160,6 +160,12 @@ double qkPsi(double x) {
   return IsWhole(x) ? iDInf : PsiOfPositive(1 - x) - kPi * CosPi(x) / SinPi(x);
 }
 
+double special::SignOfGamma(double x) { return x > 0 ? 1 : MinusOneToThe(std::floor(x)); }
+
+double special::LnAbsGamma(double x) {
+  return x > 0 ? qkLnGamma(x) : std::log(kPi / std::abs(SinPi(x))) - qkLnGamma(1 - x);
+}
+
 double special::LnGammaWeight(double a, double x) {
   if (a < kStirlingFrom) return std::fma(a, std::log(x), -x) - qkLnGamma(a);
   const double excess = (x - a) / a;

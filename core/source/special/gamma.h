@@ -32,6 +32,10 @@ namespace special {
 // Where Stirling's series takes over from the rational approximations.
 inline constexpr double kStirlingFrom = 33;
 
+// The sign of Γ(x) and ln|Γ(x)|, for any x that is not a pole.
+double SignOfGamma(double x);
+double LnAbsGamma(double x);
+
 // ln(x^a·e^-x / Γ(a)) for a, x > 0, without the cancellation of those three terms for large a.
 double LnGammaWeight(double a, double x);
 

@@ -52,6 +52,13 @@ inline double CosPi(double x) {
   return MinusOneToThe(nearest) * std::sin(kPi * (0.5 - std::abs(x - nearest)));
 }
 
+// value·e^x, also where e^x alone is out of range.
+inline double TimesExp(double value, double x) {
+  if (std::abs(x) < 700) return value * std::exp(x);
+  const double half = std::exp(0.5 * x);
+  return value == 0 ? value : value * half * half;
+}
+
 // A table with the highest power first, and the quotient of two.
 template <size_t N>
 double Polynomial(const double (&c)[N], double x) {

@@ -1,0 +1,116 @@
+// 2F1(a, b; c; x): closed forms and polynomials first, then Pfaff's transformation below x = 0.2, the power series up
+// to 0.9, and the expansions about x = 1 beyond. DLMF 15.4 and 15.8.
+
+#include <algorithm>
+
+#include "special/gamma.h"
+#include "special/hypergeometric.h"
+#include "special/kernels.h"
+
+namespace quern {
+
+using namespace special;
+
+namespace {
+
+// True for 0, −1, −2, … and for what lies a rounding error below them.
+bool IsNearPole(double a) { return a <= 0 && std::trunc(a) - a < kGoodEnough; }
+
+// Γ(a)·Γ(b)/(Γ(c)·Γ(d)), also where its factors are out of range.
+double GammaQuotient(double a, double b, double c, double d) {
+  if (IsPoleOfGamma(c) || IsPoleOfGamma(d)) return 0;
+  const double direct = qkGamma(a) / qkGamma(c) * (qkGamma(b) / qkGamma(d));
+  if (std::isnormal(direct)) return direct;
+  return SignOfGamma(a) * SignOfGamma(b) * SignOfGamma(c) * SignOfGamma(d) *
+         std::exp(LnAbsGamma(a) + LnAbsGamma(b) - LnAbsGamma(c) - LnAbsGamma(d));
+}
+
+Estimate Times(double factor, Estimate estimate) {
+  const double value = factor * estimate.value;
+  return {value, std::isfinite(value) ? std::abs(factor) * estimate.error : iDInf};
+}
+
+// In s = 1 − x, for a d = c − a − b that is not whole.
+Estimate AboutOneGeneric(double a, double b, double c, double d, double s) {
+  const Estimate regular = Times(GammaQuotient(c, d, c - a, c - b), GaussSeries(a, b, 1 - d, s));
+  const Estimate singular = Times(GammaQuotient(c, -d, a, b) * std::pow(s, d), GaussSeries(c - a, c - b, 1 + d, s));
+  return {regular.value + singular.value, regular.error + singular.error};
+}
+
+// The same for a whole d = m, where a logarithm appears. Euler's transformation makes m positive.
+Estimate AboutOneLogarithmic(double a, double b, double c, double m, double s) {
+  if (m < 0) return Times(std::pow(s, m), AboutOneLogarithmic(a + m, b + m, c, -m, s));
+  if (m > kMaxSteps) return {NotConverged(), iDInf};
+  Estimate sum = {0, 0};
+  const auto add = [&](double term) { sum = {sum.value + term, sum.error + kEpsilon * std::abs(term)}; };
+
+  double term = m > 0 ? GammaQuotient(c, m, a + m, b + m) : 0;
+  for (double k = 0; k < m; ++k) {
+    add(term);
+    term *= s * (a + k) * (b + k) / ((k + 1 - m) * (k + 1));
+  }
+  term = std::pow(-s, m) * GammaQuotient(c, 1, a, b) / qkGamma(m + 1);
+  for (double k = 0; k < kMaxSteps && std::isfinite(sum.value); ++k) {
+    const double weight = qkPsi(k + 1) + qkPsi(k + m + 1) - qkPsi(a + m + k) - qkPsi(b + m + k) - std::log(s);
+    const double ratio = s * (a + m + k) * (b + m + k) / ((k + 1) * (k + m + 1));
+    add(term * weight);
+    if (std::abs(ratio) < 1 && std::abs(term) * (std::abs(weight) + 1) <= sum.error / 4) return sum;
+    term *= ratio;
+  }
+  return {NotConverged(), iDInf};
+}
+
+// A way to the value for −1 <= x < 1, as GaussSeries is one.
+using Method = Estimate (*)(double a, double b, double c, double x);
+
+Estimate ByEuler(double a, double b, double c, double x) {
+  return Times(std::pow(1 - x, c - a - b), GaussSeries(c - a, c - b, c, x));
+}
+
+Estimate ByPfaffInB(double a, double b, double c, double x) {
+  return Times(std::pow(1 - x, -a), GaussSeries(a, c - b, c, x / (x - 1)));
+}
+
+Estimate ByPfaffInA(double a, double b, double c, double x) { return ByPfaffInB(b, a, c, x); }
+
+Estimate AboutOne(double a, double b, double c, double x) {
+  const double d = c - a - b, whole = std::rint(d), offset = std::abs(d - whole);
+  if (offset > 0x1p-28) return AboutOneGeneric(a, b, c, d, 1 - x);
+  const Estimate estimate = AboutOneLogarithmic(a, b, c, whole, 1 - x);
+  return {estimate.value, estimate.error * (1 + offset / kEpsilon)};
+}
+
+// With large parameters the usual method can cancel. The others that converge at x are then tried, slow as they may be.
+double BestOf(Method usual, double a, double b, double c, double x) {
+  const auto is_within = [](Estimate estimate, double tolerance) {
+    return estimate.error < tolerance * std::abs(estimate.value);
+  };
+  Estimate best = usual(a, b, c, x);
+  for (const Method other : {GaussSeries, ByEuler, ByPfaffInA, ByPfaffInB, AboutOne}) {
+    const bool converges = other == AboutOne ? x > 0.1 : other == GaussSeries || other == ByEuler ? x > -0.9 : x < 0.45;
+    if (other == usual || !converges || is_within(best, 1e-12)) continue;
+    if (const Estimate estimate = other(a, b, c, x); estimate.error < best.error) best = estimate;
+  }
+  const bool is_usable = is_within(best, kBarelyUsable) || best.error < kGoodEnough || std::isinf(best.value);
+  return is_usable ? best.value : NotConverged();
+}
+
+}  // namespace
+
+double qkGauss2011(double a, double b, double c, double x) {
+  if (!AreFinite(a, b, c, x)) return iDNaN;
+  if (std::abs(x) > 1 || (x == 1 && a + b >= c)) return OutOfDomain();
+  const double s = 1 - x, d = c - a - b;
+  if (std::abs(x) < 1 && std::abs(b - c) < kGoodEnough) return std::pow(s, -a);
+  if (std::abs(x) < 1 && std::abs(a - c) < kGoodEnough) return std::pow(s, -b);
+
+  const auto ends_first = [c](double upper) { return IsNearPole(upper) && std::trunc(upper) > std::trunc(c); };
+  if (IsNearPole(c) && !ends_first(a) && !ends_first(b)) return Flagged(Overflow, iDInf);
+  if (IsNearPole(a) || IsNearPole(b)) return qkHyp2F1Series(a, b, c, x);
+  if (x == 1) return GammaQuotient(c, d, c - a, c - b);
+  if (IsNearPole(c - a) || IsNearPole(c - b)) return BestOf(ByEuler, a, b, c, x);
+  if (x < 0.2) return BestOf(b > 0 ? ByPfaffInB : ByPfaffInA, a, b, c, x);
+  return BestOf(x <= 0.9 || d >= 10 ? GaussSeries : AboutOne, a, b, c, x);
+}
+
+}  // namespace quern
