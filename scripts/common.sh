@@ -49,3 +49,8 @@ build() {
 run_tests() {
   ctest --preset "$@" --parallel "$jobs"
 }
+
+# Prints the path of the installed liboctave, which holds Debian's only build of AMOS, or nothing.
+packaged_amos() {
+  dpkg-query -L octave 2>/dev/null | grep '/liboctave\.so$' || true
+}
