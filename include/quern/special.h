@@ -93,7 +93,7 @@ QUERN_API void TS_Airy(double* ai, double* bi, double* aip, double* bip, double 
 QUERN_API void TS_KelvinI(int32_t n, double* ber, double* bei, double x);
 QUERN_API void TS_KelvinK(int32_t n, double* ker, double* kei, double x);
 
-// Struve's H_v(x); note that x comes first. NaN at x = 0 for every v < 0, and for v above 170.
+// Struve's H_v(x); note that x comes first. NaN at x = 0 for every v < 0, for v above 170, and where x^v overflows.
 QUERN_API void TS_Struve(double* out, double x, double v);
 
 // ---------------------------------------------------------------------------------------------------------------------

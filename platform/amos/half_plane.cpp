@@ -189,7 +189,7 @@ Neighbours SeriesOfK(double mu, Complex z) {
 // exp(−2·√(k·(|z| + Re z))).
 Neighbours RecurrenceOfK(double mu, Complex z) {
   Complex w = 1.0, w_above = 0.0, sum = 1.0;
-  for (double k = std::ceil(330 / (Abs(z) + z.re)) + 12; k > 1; --k) {
+  for (int32_t k = static_cast<int32_t>(330 / (Abs(z) + z.re)) + 13; k > 1; --k) {
     const double factor = k / ((k - 0.5 - mu) * (k - 0.5 + mu));
     const Complex w_below = MulAdd(w_above, -factor * (k + 1), 2 * factor * (z + k) * w);
     w_above = w, w = w_below;

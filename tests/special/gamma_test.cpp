@@ -88,6 +88,7 @@ TEST(Beta, CompleteAndIncomplete) {
                          {At(TS_Beta, 2.5, 3, iDNaN), 0.050793650793650794},
                          {At(TS_Beta, 1e15, 2, iDNaN), 9.99999999999999e-31},
                          {At(TS_Beta, -1.5, 4, iDNaN), 10.666666666666666},
+                         {At(TS_Beta, -0.5, 1e15, iDNaN), -112099824.32795854},
                          {At(TS_Beta, -1.5, -2.25, iDNaN), -15.3761330124401},
                          {At(TS_Beta, 1, 2, 1e-20), 2e-20},
                          {At(TS_Beta, 0.5, 3, 0.1), 0.5545844446520295},

@@ -84,6 +84,10 @@ TEST(Tricomi, BySeriesOrQuadrature) {
                         {At(TS_Tricomi, 1, 1.5, 2), 0.6809205902998782},
                         {At(TS_Tricomi, 1, 1.5, 2 - 1e-13), 0.6809205902998289},
                     });
+  // Next to a = 0.
+  ExpectClose(1e-4, {
+                        {At(TS_Tricomi, 6, 1e-20, 100.5), 1.5089278631269758e+60},
+                    });
 }
 
 TEST(ParabolicCylinder, ThroughTricomi) {

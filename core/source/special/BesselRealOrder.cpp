@@ -208,7 +208,7 @@ double qkBesselRecur(double* v, double* k, double x) {
   double ratio = RatioOfNeighbours(*v, x);
   if (*v < 0 && std::abs(ratio) < 0.125) ratio = RatioOfNeighbours(--*v, x);
   double order = *v - 1, at = 1 / ratio, above = 1;
-  for (; order > *k + 0.5; --order) above = std::exchange(at, std::fma(2 * order / x, at, -above));
+  while (order > *k + 0.5) above = std::exchange(at, std::fma(2 * order-- / x, at, -above));
   const bool steps_back = *k >= 0 && std::abs(at) < std::abs(above);
   *k = steps_back ? order + 1 : order;
   return steps_back ? above : at;

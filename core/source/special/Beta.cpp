@@ -53,9 +53,10 @@ double LowerTail(double a, double b, double x, double y) {
 
 double qkBeta(double a, double b) {
   if (!AreFinite(a, b)) return iDNaN;
-  const double small = std::min(a, b), large = std::max(a, b), sum = a + b;
+  const double small = std::min(a, b), sum = a + b;
   if (small > 0) return std::exp(LnBeta(a, b));
-  if (sum > 0) return std::exp(qkLnGamma(large) - qkLnGamma(sum)) * qkGamma(small);
+  // The exponential is Γ(sum − small)/Γ(sum).
+  if (sum > 0) return std::exp(qkLnGamma(-small) - LnBeta(sum, -small)) * qkGamma(small);
   return qkGamma(a) * qkGamma(b) / qkGamma(sum);
 }
 

@@ -43,10 +43,10 @@ double PsiOfPositive(double x) {
                                0.003968253968253968, -0.008333333333333333, 0.08333333333333333};
   double sum = 0;
   if (x <= 10 && IsWhole(x)) {
-    for (double k = 1; k < x; ++k) sum += 1 / k;
+    for (int32_t k = 1; k < x; ++k) sum += 1.0 / k;
     return sum - kEulerGamma;
   }
-  for (; x < 10; ++x) sum += 1 / x;
+  while (x < 10) sum += 1 / x++;
   const double w = 1 / (x * x);
   return std::log(x) - 0.5 / x - w * Polynomial(adigam, w) - sum;
 }

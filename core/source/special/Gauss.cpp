@@ -45,12 +45,12 @@ Estimate AboutOneLogarithmic(double a, double b, double c, double m, double s) {
   const auto add = [&](double term) { sum = {sum.value + term, sum.error + kEpsilon * std::abs(term)}; };
 
   double term = m > 0 ? GammaQuotient(c, m, a + m, b + m) : 0;
-  for (double k = 0; k < m; ++k) {
+  for (int32_t k = 0; k < m; ++k) {
     add(term);
     term *= s * (a + k) * (b + k) / ((k + 1 - m) * (k + 1));
   }
   term = std::pow(-s, m) * GammaQuotient(c, 1, a, b) / qkGamma(m + 1);
-  for (double k = 0; k < kMaxSteps && std::isfinite(sum.value); ++k) {
+  for (int32_t k = 0; k < kMaxSteps && std::isfinite(sum.value); ++k) {
     const double weight = qkPsi(k + 1) + qkPsi(k + m + 1) - qkPsi(a + m + k) - qkPsi(b + m + k) - std::log(s);
     const double ratio = s * (a + m + k) * (b + m + k) / ((k + 1) * (k + m + 1));
     add(term * weight);

@@ -52,7 +52,7 @@ double FromKummerSeries(double a, double b, double x) {
 // NaN unless the terms fall all the way to rounding level.
 double Asymptotically(double a, double b, double x) {
   double term = 1, sum = 1;
-  for (double k = 0; k < kMaxSteps; ++k) {
+  for (int32_t k = 0; k < kMaxSteps; ++k) {
     const double ratio = (k + a + 1 - b) / ((k + 1) * x);
     if (std::abs(ratio) * std::max(std::abs(k + a), 1.0) >= 1) break;
     term *= -(k + a) * ratio;
@@ -63,14 +63,18 @@ double Asymptotically(double a, double b, double x) {
 }
 
 double OrByIntegral(double value, double a, double b, double x) {
-  return std::isfinite(value) ? value : TricomiByIntegral(a, b, x, 0);
+  if (std::isfinite(value)) return value;
+  // The recurrence from 1 + a would round a tiny a away. U is 1 at a = 0, and as good as linear up to here.
+  constexpr double kLinearUpTo = 0x1p-30;
+  if (a != 0 && std::abs(a) < kLinearUpTo) return 1 + a / kLinearUpTo * (TricomiByIntegral(kLinearUpTo, b, x, 0) - 1);
+  return TricomiByIntegral(a, b, x, 0);
 }
 
 }  // namespace
 
 // The integral needs a > 0, so lower values are reached by the recurrence in a.
 double special::TricomiByIntegral(double a, double b, double x, double ln_factor) {
-  double steps = IsPoleOfGamma(a) ? -a : std::max(std::ceil(1 - a), 0.0);
+  const double steps = IsPoleOfGamma(a) ? -a : std::max(std::ceil(1 - a), 0.0);
   if (steps > kMaxSteps) return NotConverged();
   auto [at, exponent] = IsPoleOfGamma(a) ? Scaled{1, 0} : Quadrature(a + steps, b, x);
   double above = 0;
@@ -78,8 +82,8 @@ double special::TricomiByIntegral(double a, double b, double x, double ln_factor
     const Scaled next = Quadrature(a + steps + 1, b, x);
     above = TimesExp(next.mantissa, next.exponent - exponent);
   }
-  for (; steps > 0; --steps) {
-    const double c = a + steps;
+  for (auto k = static_cast<int32_t>(steps); k > 0; --k) {
+    const double c = a + k;
     above = std::exchange(at, (2 * c - b + x) * at - c * (c - b + 1) * above);
     if (const double size = std::abs(at); size > 1e100) at /= size, above /= size, exponent += std::log(size);
   }
