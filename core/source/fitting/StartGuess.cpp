@@ -1,0 +1,92 @@
+// Start values for the curves that have an offset.
+
+#include <algorithm>
+
+#include "fitting/bounded.h"
+#include "fitting/linear.h"
+#include "fitting/nonlinear.h"
+#include "frame/arrays.h"
+#include "statistics/histogram.h"
+
+namespace quern {
+namespace {
+
+constexpr int32_t kBins = 10;
+
+// The level on which a peak stands, or from which a dip hangs, and how far from it the values there may lie.
+struct Baseline {
+  double level, margin;
+};
+
+// The first bin of the histogram, from below or from above, that holds more than its share; else 0.
+Baseline FindBaseline(const double* centres, const int32_t* counts, int32_t n, bool from_below) {
+  const double margin = (centres[1] - centres[0]) / 2;
+  for (int32_t step = 0; step < kBins; ++step) {
+    const int32_t bin = from_below ? step : kBins - 1 - step;
+    if (counts[bin] > n / kBins) return {centres[bin], margin};
+  }
+  return {0, margin};
+}
+
+// Half the distance from the centre to the baseline, on the side where that is farther.
+double WidthAbout(const FitPoints& points, double centre, Baseline baseline) {
+  double left = std::abs(points.x[0] - centre), right = std::abs(points.x[points.n - 1] - centre);
+  for (int32_t i = 0; i < points.n; ++i) {
+    if (!(std::abs(points.y[i] - baseline.level) < baseline.margin)) continue;
+    if (points.x[i] < centre) left = std::min(left, centre - points.x[i]);
+    if (points.x[i] > centre) right = std::min(right, points.x[i] - centre);
+  }
+  return std::max(left, right) / 2;
+}
+
+struct Candidate {
+  CurveCoefficients coef;
+  double mse = 0;
+  ErrorCode status = kOk;
+};
+
+// A short fit of the Gaussian that has its tip at one of the points.
+Candidate TryTip(const FitPoints& points, int32_t tip, Baseline baseline, double* shifted) {
+  Candidate candidate{
+      {points.y[tip] - baseline.level, points.x[tip], WidthAbout(points, points.x[tip], baseline), baseline.level}};
+  for (int32_t i = 0; i < points.n; ++i) shifted[i] = points.y[i] - baseline.level;
+  constexpr double kTolerance = 1e-4;
+  int32_t limit = 20;
+  double* const c = candidate.coef.data();
+  candidate.status = GaussianPeakFit(points.x, shifted, points.w, points.n, nullptr, &c[0], &c[1], &c[2],
+                                     &candidate.mse, c, &limit, kTolerance, kTolerance);
+  return candidate;
+}
+
+}  // namespace
+
+ErrorCode ExpFitStartGuess(const double* x, const double* y, const double* w, int32_t n, double* coef) {
+  Scratch<double> copy(n);
+  if (!copy) return kErrOutOfMemory;
+  std::copy_n(x, n, copy.data());
+  double p[3];
+  QUERN_TRY(PolyFit(copy, y, w, n, 2, kLeastSquaresSvd, nullptr, nullptr, 0, nullptr, p, nullptr, kFitLeastSquares,
+                    nullptr, 0, 0));
+  coef[2] = std::isfinite(p[2]) && std::abs(p[2]) > kEpsilon ? p[0] - p[1] * p[1] / (4 * p[2]) : 0;
+  for (int32_t i = 0; i < n; ++i) copy[i] = y[i] - coef[2];
+  return ExpFit(x, copy, w, n, nullptr, &coef[0], &coef[1], nullptr, kExpFitLinearised, nullptr, nullptr, 0, 0);
+}
+
+ErrorCode GaussianFitStartGuess(const double* x, const double* y, const double* w, int32_t n, double* coef) {
+  double max, min, centres[kBins];
+  int32_t highest, lowest, counts[kBins];
+  QUERN_TRY(ArrayMaxMinSkipNaN(y, n, &max, &highest, &min, &lowest));
+  if (highest < 0) return kErrMissingInput;
+  QUERN_TRY(HistogramAutoRange(y, n, centres, counts, kBins));
+  Scratch<double> shifted(n);
+  if (!shifted) return kErrOutOfMemory;
+
+  const Candidate peak = TryTip({x, y, w, n}, highest, FindBaseline(centres, counts, n, true), shifted);
+  const Candidate dip = TryTip({x, y, w, n}, lowest, FindBaseline(centres, counts, n, false), shifted);
+  if (peak.status == kErrOutOfMemory || dip.status == kErrOutOfMemory) return kErrOutOfMemory;
+  if (!std::isfinite(peak.mse) || !std::isfinite(dip.mse)) return kErrMissingInput;
+  std::copy_n((peak.mse <= dip.mse ? peak : dip).coef.begin(), 4, coef);
+  return dip.status;
+}
+
+}  // namespace quern

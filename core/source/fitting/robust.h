@@ -1,0 +1,104 @@
+// Fits that outliers do not pull: by bisquare weights, and by the least absolute residual.
+//
+// The outputs of the named curves are as FitOutputs describes; those on a design matrix need `fitted` and their
+// measure. `iterations` is read as the limit and, unless it is const, receives the passes made.
+
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "fitting/curves.h"
+#include "fitting/nonlinear.h"
+#include "fitting/reweighting.h"
+
+namespace quern {
+
+ErrorCode BiExpFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* a, double* b,
+                   double* mse, int32_t method, const double* guess, int32_t* iterations, double tol, double tol2);
+ErrorCode BiPowerFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* a, double* b,
+                     double* mse, const double* guess, int32_t* iterations, double tol, double tol2);
+ErrorCode BiGaussFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* amplitude,
+                     double* centre, double* width, double* mse, const double* guess, int32_t* iterations, double tol,
+                     double tol2);
+ErrorCode BiLinearFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* slope,
+                      double* intercept, double* mse, int32_t* iterations, double tol);
+ErrorCode BiLogFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* a, double* b,
+                   double* mse, int32_t* iterations, double base, double tol);
+
+// If there was a refit, `final_weights` receives its weights. It may be null, or w.
+ErrorCode GenBisquareFit(const double* h, int32_t n, int32_t m, const double* y, const double* w, double* coef,
+                         double* fitted, double* mse, double* covariance, int32_t method, int32_t* iterations,
+                         double* final_weights, double tol);
+
+ErrorCode LARExpFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* a, double* b,
+                    double* residual, int32_t method, const double* guess, int32_t* iterations, double tol,
+                    double tol2);
+ErrorCode LARPowerFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* a, double* b,
+                      double* residual, const double* guess, int32_t* iterations, double tol, double tol2);
+ErrorCode LARLogFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* a, double* b,
+                    double* residual, int32_t* iterations, double base, double tol, double tol2);
+ErrorCode LARGaussFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* amplitude,
+                      double* centre, double* width, double* residual, const double* guess, int32_t* iterations,
+                      double tol, double tol2);
+ErrorCode LARLinearFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* slope,
+                       double* intercept, double* residual, int32_t* iterations, double tol, double tol2);
+ErrorCode GenLARFit(const double* h, int32_t n, int32_t m, const double* y, const double* w, double* coef,
+                    double* fitted, double* residual, double* covariance, int32_t method, const int32_t* iterations,
+                    double tol, double tol2);
+
+// The loops beneath them, which the bounded lines share. Each starts from the least-squares coefficients in `coef`.
+
+// Calls refit(points with new weights), which updates `coef`, until one coefficient has settled; at least once,
+// unless the fit is exact or too few points keep a weight.
+template <class Refit>
+ErrorCode IterateBisquare(const Curve& curve, const FitPoints& points, const FitStopping& stopping,
+                          const CurveCoefficients& coef, int32_t* passes, Refit refit) {
+  ScaledLeastSquares solver;
+  BisquareWeights bisquare(points.w, points.n, curve.size);
+  if (!bisquare) return kErrOutOfMemory;
+  const bool constant_jacobian = curve.Is(LineCurve());
+
+  int32_t count = 0;
+  for (bool settled = false; !settled && count < std::max(stopping.limit, 1); ++count) {
+    if (count == 0 || !constant_jacobian) QUERN_TRY(bisquare.SetLeverages(solver, curve, points.x, coef.data()));
+    BisquareWeights::Outcome outcome;
+    QUERN_TRY(bisquare.Update([&](int32_t i) { return curve.Residual(points, coef.data(), i); }, &outcome));
+    if (outcome != BisquareWeights::Outcome::kWeighted) break;
+
+    const CurveCoefficients previous = coef;
+    QUERN_TRY(refit(points.WithWeights(bisquare.weights())));
+    for (int32_t k = 0; k < curve.size; ++k) {
+      settled |= std::abs(previous[k] - coef[k]) <= stopping.tolerance * std::abs(previous[k]);
+    }
+  }
+  *passes = count;
+  return kOk;
+}
+
+// Calls pass(), which updates `coef`, while the mean absolute residual falls, and leaves the best coefficients.
+template <class Pass>
+ErrorCode DescendAbsoluteResidual(const Curve& curve, const FitPoints& points, const FitStopping& stopping,
+                                  CurveCoefficients& coef, int32_t* passes, Pass pass) {
+  double current = curve.Measure(Penalty::kAbsolute, points, coef.data()), previous = 2 * current;
+  int32_t count = 0;
+  for (; count < stopping.limit && !stopping.Converged(previous, current) && current < previous; ++count) {
+    const CurveCoefficients start = coef;
+    QUERN_TRY(pass());
+    previous = std::exchange(current, curve.Measure(Penalty::kAbsolute, points, coef.data()));
+    if (!(current < previous)) coef = start;
+  }
+  *passes = count;
+  return kOk;
+}
+
+// Every robust line through two points, whatever their weights. It takes no pass.
+ErrorCode LineThroughTwoPoints(const FitPoints& points, const FitOutputs& outputs, int32_t* passes);
+
+// Moves slope and intercept, each within its bounds, to the line of the least absolute residual.
+// Codes: kErrDegenerateLayout for more than one x = 0.
+ErrorCode DescendToMedianLine(const FitPoints& points, const double* upper, const double* lower,
+                              const FitStopping& stopping, CurveCoefficients& coef, int32_t* passes);
+
+}  // namespace quern

@@ -1,0 +1,202 @@
+#include "fitting/marquardt.h"
+#include "samples.h"
+
+namespace quern::test {
+namespace {
+
+Call Bounded(Shape shape, Call c, const Vector<>& low, const Vector<>& high, int32_t method = kFitLeastSquares) {
+  c.coef = Vector<>(shape == kGaussian ? 4 : shape == kLine || shape == kLogarithm ? 2 : 3);
+  double *const p = c.coef.data(), *const r = &c.measure;
+  int32_t* const k = &c.iterations;
+  const double tol = c.tolerance;
+  if (shape == kLine) {
+    c.status = method == kFitLeastSquares ? BoundLinearFit_head(c.y, c.x, c.w, low, high, p, p + 1, r)
+                                          : (method == kFitBisquare ? BoundLinearFitBi_head : BoundLinearFitLAR_head)(
+                                                c.y, c.x, c.w, k, low, high, p, p + 1, r, tol);
+  } else if (shape == kGaussian) {
+    c.status = BoundGaussianFit_head(c.y, c.x, c.w, k, c.guess, low, high, method, p, p + 1, p + 2, p + 3, r, tol);
+  } else if (shape == kLogarithm) {
+    c.status = BoundLogFit_head(c.y, c.x, c.w, k, c.guess, low, high, method, p, p + 1, r, tol, c.base);
+  } else {
+    c.status = (shape == kPower ? BoundPowerFit_head : BoundExpFit_head)(c.y, c.x, c.w, k, c.guess, low, high, method,
+                                                                         p, p + 1, p + 2, r, tol);
+  }
+  return c;
+}
+
+TEST(BoundedFit, FindsTheOptimumInTheBox) {
+  constexpr double kNo = iDInf;
+  const struct {
+    Shape shape;
+    Vector<> x, truth, lower, upper, best;  // The curves' optima are SciPy's.
+  } cases[] = {
+      {kLine, Steps(10), {2, 1}, {-kNo, 2}, {1.5, kNo}, {1.5, 3.25}},
+      {kLine, Steps(3), {2, 1}, {-kNo, 2}, {}, {1.4, 2}},
+      {kLine, Steps(10, 1.7e9), {2, 1e9}, {}, {}, {2, 1e9}},
+      {kExponential,
+       Steps(20),
+       {300, -0.5, 100},
+       {-kNo, -0.48, -kNo},
+       {200, kNo, kNo},
+       {200, -0.396592608, 107.587227}},
+      {kExponential, Steps(20), {3e-7, -0.5, 1e-7}, {}, {}, {3e-7, -0.5, 1e-7}},
+      {kPower, Steps(20, 1), {2, 1.5, 3}, {}, {kNo, 1.2, kNo}, {5.04040768, 1.2, -8.96229135}},
+      {kPower, Sample(kLine, {20, 1000}, Steps(20)), {2e-4, 2.5, 300}, {}, {}, {2e-4, 2.5, 300}},
+      {kGaussian,
+       Steps(20, 1),
+       {-3, 9.4, 2.1, 5},
+       {-kNo, -kNo, 2.5, -kNo},
+       {kNo, 9, kNo, kNo},
+       {-2.8575933, 9, 2.5, 5.1055058}},
+      {kLogarithm, Steps(20, 1), {2, 3}, {-kNo, 0}, {1.5, kNo}, {1.5, 8.7618756}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.best);
+    const Vector<> y = Sample(c.shape, c.truth, c.x);
+    const Call fit = Bounded(c.shape, {.y = y, .x = c.x, .tolerance = 1e-12}, c.lower, c.upper);
+    ASSERT_EQ(fit.status, kOk);
+    EXPECT_TRUE(AllClose(fit.coef, c.best, 1e-6));
+    EXPECT_TRUE(AllClose(fit.y, Sample(c.shape, fit.coef, c.x), 1e-13));
+    EXPECT_TRUE(Close(fit.measure, MeanPower(y, fit.y, {}, 2), 1e-12));
+    EXPECT_EQ(fit.iterations, 100);
+  }
+}
+
+TEST(BoundedFit, WithTheOffsetFixedMatchesTheFreeFitOfEachCriterion) {
+  for (const Reference& r : References()) {
+    SCOPED_TRACE(r.shape);
+    const int32_t m = r.truth.size();
+    Vector<> lower{-100, -100, -100, 0}, upper{100, 100, 100, 0};
+    lower[m] = upper[m] = 0;
+    const auto fit = [&](const Vector<>& y, int32_t method) {
+      Call result = Bounded(r.shape, {.y = y, .x = r.x(), .w = r.w(), .tolerance = 1e-12}, lower, upper, method);
+      EXPECT_EQ(result.status, kOk);
+      result.coef = Vector<>(result.coef.begin(), result.coef.begin() + m);
+      return result;
+    };
+    EXPECT_TRUE(AllClose(fit(r.y(), kFitLeastSquares).coef, r.least_squares, 1e-6));
+    EXPECT_TRUE(Close(fit(r.with_outliers(), kFitLeastAbsolute).measure, r.least_residual, 1e-3));
+    // The free offset has its share in the leverages.
+    EXPECT_TRUE(AllClose(fit(r.with_outliers(), kFitBisquare).coef, r.bisquare, 1e-3));
+  }
+}
+
+TEST(BoundedFit, BisquareHonoursAnActiveBound) {
+  const Reference line = References()[kLine], curve = References()[kLogarithm];
+  EXPECT_TRUE(AllNear(Bounded(kLine, {line.with_outliers(), line.x()}, {0.21, -9}, {9, 9}, kFitBisquare).coef,
+                      {0.21, 0.895}, 0.02));
+  EXPECT_TRUE(AllNear(Bounded(kLogarithm, {curve.with_outliers(), curve.x()}, {0, 3.2}, {}, kFitBisquare).coef,
+                      {1.965, 3.2}, 0.02));
+}
+
+TEST(BoundedFit, EndsWithoutALimitAndTakesAWidthOfEitherSign) {
+  const Vector<> x = Steps(20, 1), peak{3, 9.4, 2.1, 5};
+  const Call exact = Bounded(kPower, {Sample(kLine, {2, 3}, x), x, {}, {2, 1, 3}, -1}, {}, {}, kFitLeastAbsolute);
+  EXPECT_TRUE(AllClose(exact.coef, {2, 1, 3}, 1e-13));
+  EXPECT_EQ(Bounded(kPower, {x, x, {}, {1e200, 1, 0}, -1}, {}, {}).status, kErrNonFinite);
+  EXPECT_TRUE(AllClose(Bounded(kGaussian, {Sample(kGaussian, peak, x), x, {}, {3, 9, -2, 5}}, {0, 0, 0, 0}, {}).coef,
+                       peak, 1e-9));
+}
+
+TEST(BoundedFit, FewerPointsThanCoefficients) {
+  const Call none = Bounded(kGaussian, {}, {1, 2, -3, 4}, {1, 2, -3, 4});
+  EXPECT_TRUE(none.status == kOk && none.coef == (Vector<>{1, 2, -3, 4}) && none.measure == 0 && none.iterations == 0);
+  EXPECT_EQ(Bounded(kLine, {}, {1, 2}, {1, 2}).measure, 0);
+
+  EXPECT_TRUE(AllClose(Bounded(kExponential, {{7}, {0}}, {2, 0.5, -iDInf}, {2, 0.5, iDInf}).coef, {2, 0.5, 5}, 1e-12));
+  EXPECT_TRUE(AllClose(Bounded(kLogarithm, {{6}, {10}}, {3, 0}, {3, iDInf}).coef, {3, 10}, 1e-9));
+  EXPECT_TRUE(AllClose(Bounded(kLogarithm, {{6}, {10}}, {0, 10}, {iDInf, 10}).coef, {3, 10}, 1e-9));
+  EXPECT_EQ(Bounded(kLine, {{7}, {2}}, {3, -9}, {3, 9}).coef, (Vector<>{3, 1}));
+  EXPECT_EQ(Bounded(kLine, {{5, 7, 9}, {2, 2, 2}}, {-9, 1}, {9, 1}).coef, (Vector<>{3, 1}));
+
+  const Call lone = Bounded(kLine, {{7}, {2}}, {1, 1}, {1, 1}, kFitLeastAbsolute);
+  EXPECT_TRUE(lone.measure == 16 && lone.iterations == 0);
+}
+
+TEST(BoundedFit, Codes) {
+  const Vector<> x = Steps(5, 1), y{1, 3, 4, 3.5, 1}, nan(Map(x, [](double) { return iDNaN; }));
+  const std::pair<Call, ErrorCode> cases[] = {
+      {Bounded(kExponential, {y, x}, {0, 0}, {1, 1}), kErrInconsistentSizes},
+      {Bounded(kExponential, {y, x}, {0, 0, 0}, {1, 1, 1, 1}), kErrInconsistentSizes},
+      {Bounded(kGaussian, {y, x}, {0, 0, 0}, {}), kErrInconsistentSizes},
+      {Bounded(kGaussian, {y, x}, {0, 0, 0, -9}, {9, 9, 9, 9, 9}), kOk},
+      {Bounded(kLine, {y, x}, {0}, {1}), kErrInconsistentSizes},
+      {Bounded(kLine, {y, x}, {0}, {1}, kFitBisquare), kWarnGuessLength},
+      {Bounded(kLogarithm, {y, x, {}, {1}}, {}, {}), kWarnGuessLength},
+      {Bounded(kPower, {y, x}, {0, iDNaN, 0}, {}), kErrNaN},
+      {Bounded(kPower, {y, x}, {0, 2, 0}, {1, 1, 1}), kErrBoundsCrossed},
+      {Bounded(kLine, {y, x}, {3, 0}, {2, 1}), kErrBoundsCrossed},
+      {Bounded(kPower, {{1, 2}, {1, 2}}, {}, {}), kErrUnderdetermined},
+      {Bounded(kLine, {{1}, {1}}, {}, {}), kErrUnderdetermined},
+      {Bounded(kPower, {y, x}, {}, {}, 3), kErrInvalidSelector},
+      {Bounded(kPower, {y, Steps(5)}, {}, {}), kErrNotPositive},
+      {Bounded(kLogarithm, {y, Steps(5, -5)}, {}, {}), kErrLogarithmDomain},
+      {Bounded(kExponential, {y, x, {1, 1, 0, 0, 0}}, {}, {}), kErrZeroValue},
+      {Bounded(kLine, {y, x, {1, 1, iDInf, 1, 1}}, {}, {}), kErrNonFinite},
+      {Bounded(kLine, {{1, 2}, {3, 3}}, {0, 0}, {1, 1}), kErrSingular},
+      {Bounded(kGaussian, {nan, x}, {}, {}), kErrMissingInput},
+      {Bounded(kGaussian, {{1, 2}, {1, 2}}, {1, 1, -iDInf, 0}, {1, 1, iDInf, 0}), kErrGaussianCoefficients},
+  };
+  for (const auto& [fit, code] : cases) {
+    EXPECT_EQ(fit.status, code);
+    EXPECT_EQ(fit.y.emptied() && std::isnan(fit.coef[1]) && std::isnan(fit.measure), code < 0) << code;
+  }
+}
+
+TEST(GetNewCoef, DampedStepsAndErrors) {
+  const auto step = [](const Matrix<>& alpha, const Vector<>& beta, double lambda, ErrorCode code = kOk) {
+    Vector<> coef = Map(beta, [](double) { return 10; });
+    ErrorCode error;
+    EXPECT_EQ(GetNewCoef_head(coef, alpha, beta, &lambda, &error), 0);
+    EXPECT_EQ(error, code);
+    return coef;
+  };
+  EXPECT_TRUE(AllNear(step({{2, 1}, {1, 3}}, {4, 7}, 0), {11, 12}, 1e-14));
+  EXPECT_TRUE(AllNear(step({{2, 1}, {1, 3}}, {6, 13}, 1), {11, 12}, 1e-14));
+  EXPECT_TRUE(AllNear(step({{1, 0}, {0, 1e-20}}, {1, 2e-20}, 0), {11, 12}, 1e-14));
+  EXPECT_TRUE(AllNear(step({{2, 0, 1}, {0, 0, 0}, {1, 0, 3}}, {4, 5, 7}, 0), {11, 10, 12}, 1e-14));
+  EXPECT_TRUE(step({{1e10}}, {1}, 1e300, kErrNonFinite).emptied());
+  EXPECT_TRUE(step({{1, 2}}, {1}, 0, kErrEmptyInput).emptied());
+}
+
+// No export reaches the fits of a model that is given by its values alone.
+
+double Decay(double x, const double* c, int32_t /*m*/, void* /*data*/) { return c[0] * std::exp(c[1] * x); }
+
+TEST(Marquardt, DriverWithNumericalDerivatives) {
+  const Reference r = References()[kExponential];
+  const Vector<> x = r.x(), y = r.y(), fitted(20), covariance(4);
+  const Vector<> deviations = Map(r.w(), [](double w) { return 1 / std::sqrt(std::abs(w)); });
+  Vector<> coef{1, -0.5};
+  int32_t count;
+  double mse;
+  const auto fit = [&](int32_t limit) {
+    return NonLinearFitWithMaxIters(x.data(), y.data(), deviations.data(), 20, Decay, nullptr, coef.data(), 2, limit,
+                                    &count, fitted.data(), &mse, covariance.data());
+  };
+  EXPECT_EQ(fit(1), kErrNoConvergence);
+  EXPECT_EQ(count, 1);
+  ASSERT_EQ(fit(-1), kOk);
+  EXPECT_TRUE(AllClose(coef, r.least_squares, 1e-5));
+  EXPECT_TRUE(Close(mse, MeanPower(y, fitted, {}, 2), 1e-13));
+  constexpr double kQuantile = 2.100922;
+  EXPECT_TRUE(
+      Close(kQuantile * std::sqrt(covariance[3] * MeanPower(y, fitted, r.w(), 2) * 20 / 18), r.half_widths[1], 1e-4));
+}
+
+TEST(Marquardt, BoundedEngineReportsItsLimitAndDamping) {
+  const Vector<> x = Steps(10), y = Sample(kExponential, {3, -0.5}, x), fitted(10), upper{9, -0.5}, lower{0, -0.5};
+  Vector<> coef{20, 0};
+  int32_t limit = 0;
+  double lambda = 0, residual;
+  EXPECT_EQ(BoundNonLinearFit(x.data(), y.data(), nullptr, 10, kFitLeastSquares, Decay, nullptr, nullptr, coef.data(),
+                              upper.data(), lower.data(), 2, &limit, &lambda, fitted.data(), &residual, nullptr, 0),
+            kErrNoConvergence);
+  // From the bound, a damping of 1 goes half of the way.
+  EXPECT_TRUE(AllClose(coef, {6, -0.5}, 1e-9));
+  EXPECT_TRUE(limit == 0 && lambda == 0.4);
+  EXPECT_TRUE(Close(residual, MeanPower(y, fitted, {}, 2), 1e-14));
+}
+
+}  // namespace
+}  // namespace quern::test

@@ -1,0 +1,175 @@
+#include "samples.h"
+
+namespace quern::test {
+namespace {
+
+Vector<> Raised(Vector<> y, int32_t i, double by) {
+  y[i] += by;
+  return y;
+}
+
+TEST(Bisquare, ReachesTheFixedPointOfItsWeights) {
+  for (const Reference& r : References()) {
+    SCOPED_TRACE(r.shape);
+    const Call fit = Bisquare(r.shape, {.y = r.with_outliers(), .x = r.x(), .w = r.w(), .tolerance = 1e-10});
+    ASSERT_EQ(fit.status, kOk);
+    // The exponential and the power refit to a tolerance of their own.
+    EXPECT_TRUE(AllClose(fit.coef, r.bisquare, r.shape == kExponential || r.shape == kPower ? 1e-4 : 1e-6));
+    EXPECT_TRUE(AllNear(fit.y, Sample(r.shape, fit.coef, r.x()), 1e-13));
+    EXPECT_TRUE(Close(fit.measure, MeanPower(r.with_outliers(), fit.y, r.w(), 2), 1e-13));
+  }
+}
+
+TEST(Bisquare, OneWildPointIsRejectedAndNotAllOthers) {
+  const Vector<> x = Steps(21), y = Raised(x, 10, 1000);
+  EXPECT_TRUE(AllNear(Bisquare(kLine, {y, x}).coef, {1, 0}, 1e-12));
+
+  Vector<> coef, fitted;
+  double mse = -1;
+  int32_t passes = 50;
+  EXPECT_EQ(BiPolyFit_head(x, y, 1, None(), 0, Vector<int32_t>(), None(), fitted, coef, &mse, &passes, 1, 0), kOk);
+  EXPECT_TRUE(AllNear(coef, {0, 1}, 1e-12));
+  EXPECT_EQ(mse, -1);
+}
+
+TEST(Bisquare, SpikeBesideAPeak) {
+  const Vector<> x = Sample(kLine, {0.25, 0}, Steps(41)), peak{5, 4.2, 1.3};
+  EXPECT_TRUE(AllClose(Bisquare(kGaussian, {Raised(Sample(kGaussian, peak, x), 34, 8), x, {}, peak}).coef, peak, 1e-5));
+}
+
+TEST(RobustFit, CountsPassesAndSparesTheDataOnRequest) {
+  const Reference r = References()[kLine];
+  Call call{.y = r.with_outliers(), .x = r.x(), .iterations = 0};
+  EXPECT_EQ(Bisquare(kLine, call).iterations, 1);
+  EXPECT_EQ(LeastAbsolute(kLine, call).coef, LeastSquares(kLine, call).coef);
+
+  for (const auto fit : {Bisquare, LeastAbsolute}) {
+    EXPECT_EQ(fit(kLine, {Steps(5), Steps(5)}).iterations, 0);
+    const Call two = fit(kLine, {{1, 5}, {1, 3}, {0, 1}});
+    EXPECT_EQ(two.coef, (Vector<>{2, -1}));
+    EXPECT_TRUE(two.iterations == 0 && two.measure == 0);
+
+    call.coefficients_only = 1;
+    const Call spared = fit(kLine, call);
+    EXPECT_TRUE(spared.y == call.y && spared.measure == -1);
+    EXPECT_EQ(fit(kLine, {.y = {1}, .x = {1}, .coefficients_only = 1}).y, Vector<>{1});
+  }
+}
+
+struct General {
+  Matrix<> h;
+  Vector<> y, w = {};
+  int32_t passes = 100;
+  Vector<> coef = {}, fitted = {};
+  Matrix<> covariance = {};
+  double measure = 0;
+
+  ErrorCode FitWeights() {
+    return GenBisquareFit_Weight_head(h, y, w, 0, 1, &passes, coef, fitted, covariance, &measure, 1e-10);
+  }
+};
+
+TEST(GenBisquareFit, AgreesWithTheLineInAnyUnitOfWeight) {
+  const Reference r = References()[kLine];
+  for (const double unit : {1.0, 0.01, 50.0}) {
+    General g{Powers(r.x(), 2), r.with_outliers(), Sample(kLine, {unit, 0}, r.w())};
+    Matrix<> start_covariance;
+    GenLSFit80_head(g.h, g.y, g.w, 0, 1, g.coef, g.fitted, start_covariance, &g.measure);
+    ASSERT_EQ(g.FitWeights(), kOk);
+    EXPECT_TRUE(AllClose(g.coef, {r.bisquare[1], r.bisquare[0]}, 1e-6));
+    EXPECT_TRUE(g.w[6] == 0 && g.w[14] == 0 && std::count(g.w.begin(), g.w.end(), 0) == 2);
+    EXPECT_TRUE(Close(g.measure, MeanPower(g.y, g.fitted, g.w, 2), 1e-13));
+    EXPECT_EQ(g.covariance, start_covariance);
+  }
+}
+
+TEST(GenBisquareFit, ExactDataAndErrors) {
+  General exact{Powers(Steps(3), 3), {1, 4, 2}};
+  EXPECT_EQ(exact.FitWeights(), kOk);
+  EXPECT_TRUE(exact.passes == 0 && exact.w == (Vector<>{1, 1, 1}));
+
+  General g{Powers(Steps(3), 2), {1, 4, 2}, {1, 2, 3}};
+  EXPECT_EQ(GenBisquareFit_head(g.h, g.y, g.w, 0, 0, &g.passes, g.coef, g.fitted, g.covariance, &g.measure, 0), kOk);
+  EXPECT_EQ(g.w, (Vector<>{1, 2, 3}));
+  g.y[0] = 1e200;
+  EXPECT_EQ(g.FitWeights(), kErrNaNInIteration);
+  EXPECT_TRUE(g.w.emptied() && g.coef.emptied());
+  g.y[0] = iDNaN;
+  EXPECT_EQ(g.FitWeights(), kErrNonFinite);
+}
+
+TEST(LeastAbsolute, ComesNearTheLeastResidual) {
+  for (const Reference& r : References()) {
+    SCOPED_TRACE(r.shape);
+    const Call fit = LeastAbsolute(
+        r.shape, {.y = r.with_outliers(), .x = r.x(), .w = r.w(), .iterations = kMaxInt32, .tolerance = 1e-7});
+    ASSERT_EQ(fit.status, kOk);
+    EXPECT_TRUE(Close(fit.measure, r.least_residual, r.shape == kLine ? 1e-7 : 1e-3));
+    EXPECT_TRUE(Close(fit.measure, MeanPower(r.with_outliers(), Sample(r.shape, fit.coef, r.x()), r.w(), 1), 1e-13));
+  }
+}
+
+TEST(LeastAbsolute, DesignMatrixAndPolynomial) {
+  const Reference r = References()[kLine];
+  General g{Powers(r.x(), 2), r.with_outliers(), r.w()};
+  ASSERT_EQ(GenLARFit_head(g.h, g.y, g.w, 0, 1, In(100), g.coef, g.fitted, g.covariance, &g.measure, 1e-7, 0), kOk);
+  EXPECT_TRUE(Close(g.measure, r.least_residual, 1e-3));
+  EXPECT_TRUE(AllNear(g.fitted, Sample(kLine, {g.coef[1], g.coef[0]}, r.x()), 1e-13));
+  EXPECT_EQ(g.covariance.rows(), 2);
+
+  const auto polynomial = [&](int32_t order, const Vector<int32_t>& powers, const Vector<>& values) {
+    EXPECT_EQ(
+        LARPolyFit_head(r.x(), g.y, order, g.w, 0, powers, values, g.fitted, g.coef, &g.measure, In(100), 0, 1e-7, 0),
+        kOk);
+    EXPECT_TRUE(Close(MeanPower(g.y, g.fitted, g.w, 1), r.least_residual, 1e-3));
+    return g.measure;
+  };
+  EXPECT_TRUE(Close(polynomial(1, {}, {}), r.least_residual, 1e-3));
+  const double squared = polynomial(2, {2}, {0});
+  EXPECT_TRUE(Close(squared, MeanPower(g.y, g.fitted, g.w, 2), 1e-13));
+}
+
+// An optimal line within the box runs through two points, through one along an edge, or is a corner.
+double LeastByEnumeration(const Call& c, const Vector<>& lower, const Vector<>& upper) {
+  double least = iDInf;
+  const auto consider = [&](double slope, double intercept) {
+    const Vector<> line{std::clamp(slope, lower[0], upper[0]), std::clamp(intercept, lower[1], upper[1])};
+    least = std::min(least, MeanPower(c.y, Sample(kLine, line, c.x), c.w, 1));
+  };
+  for (int32_t i = 0; i < c.y.size(); ++i) {
+    const auto through = [&](double slope) { consider(slope, c.y[i] - slope * c.x[i]); };
+    for (int32_t j = 0; j < i; ++j) through((c.y[i] - c.y[j]) / (c.x[i] - c.x[j]));
+    for (const double slope : {lower[0], upper[0]}) through(slope);
+    for (const double intercept : {lower[1], upper[1]}) through((c.y[i] - intercept) / c.x[i]);
+  }
+  return least;
+}
+
+TEST(LARLinearFit, IsOptimalWithOffsetsTiesAndBounds) {
+  Random random;
+  for (int trial = 0; trial < 120; ++trial) {
+    SCOPED_TRACE(trial);
+    const int32_t n = random.Integer(3, 24);
+    const double origin = trial % 3 ? 100 : -5.5;
+    // Whole numbers put many points on one line.
+    Call c{
+        Map(Steps(n),
+            [&](double i) { return trial % 2 ? std::round(i / 2 + random.Normal()) : i / 2 + 1 / random.Uniform(); }),
+        Steps(n, origin)};
+    if (trial % 5 == 0) c.w = random.Values(n);
+    EXPECT_NEAR(LeastAbsolute(kLine, c).measure, LeastByEnumeration(c, {-1e9, -1e9}, {1e9, 1e9}), 1e-11);
+
+    const Vector<> lower{random.Uniform(), -origin / 2 + 20 * random.Uniform()};
+    const Vector<> upper{lower[0] + random.Uniform(0, 1), lower[1] + random.Uniform(0, 20)};
+    double slope, intercept, residual;
+    ASSERT_EQ(
+        BoundLinearFitLAR_head(Vector<>(c.y), c.x, c.w, &c.iterations, lower, upper, &slope, &intercept, &residual, 0),
+        kOk);
+    EXPECT_NEAR(residual, LeastByEnumeration(c, lower, upper), 1e-11);
+  }
+  EXPECT_EQ(LeastAbsolute(kLine, {Steps(4), {0, 0, 1, 2}}).status, kErrDegenerateLayout);
+  EXPECT_TRUE(std::isnan(LeastAbsolute(kLine, {Raised(Steps(40), 3, iDNaN), Steps(40)}).measure));
+}
+
+}  // namespace
+}  // namespace quern::test
