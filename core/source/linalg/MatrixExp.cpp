@@ -21,24 +21,34 @@ constexpr double kNormLimit = 0x1p1023;
 
 double Exp(double x) { return std::exp(x); }
 
-// Replaces X by its Padé approximant N(−X)⁻¹·N(X) of the given degree. `work` has room for four matrices.
+// Replaces X by its Padé approximant (E − O)⁻¹·(E + O) of the given degree. E has the even powers of X and O the odd
+// ones, so both come from the powers of X². `work` has room for five matrices.
 template <class T>
 ErrorCode Pade(T* x, int32_t n, int32_t degree, T* work) {
   const int32_t count = n * n;
-  T *const numerator = work, *const denominator = work + count, *power = work + 2 * count, *next = work + 3 * count;
-  MatrixDivScalar(x, n, numerator, 2);
-  MatrixDivScalar(x, n, denominator, -2);
-  ShiftDiagonal(numerator, n, 1);
-  ShiftDiagonal(denominator, n, 1);
+  T *const even = work, *const odd_over_x = even + count, *const square = odd_over_x + count;
+  T *power = square + count, *spare = power + count;
+  std::fill_n(work, 2 * count, T(0));
+  ShiftDiagonal(even, n, 1);
+  ShiftDiagonal(odd_over_x, n, 0.5);
+  MatrixMul(x, x, n, n, n, square);
+  std::copy_n(square, count, power);
 
   double coefficient = 0.5;
   for (int32_t k = 2; k <= degree; ++k) {
-    MatrixMul(k == 2 ? x : power, x, n, n, n, next);
-    std::swap(power, next);
+    if (k > 2 && k % 2 == 0) {
+      MatrixMul(power, square, n, n, n, spare);
+      std::swap(power, spare);
+    }
     coefficient = coefficient * (degree - k + 1) / (k * (2 * degree - k + 1));
-    MatrixAddScaled(numerator, power, n, numerator, coefficient);
-    MatrixAddScaled(denominator, power, n, denominator, k % 2 == 0 ? coefficient : -coefficient);
+    T* const sum = k % 2 == 0 ? even : odd_over_x;
+    MatrixAddScaled(sum, power, n, sum, coefficient);
   }
+
+  T *const odd = spare, *const numerator = power, *const denominator = square;
+  MatrixMul(x, odd_over_x, n, n, n, odd);
+  MatrixAddScaled(even, odd, n, numerator, 1);
+  MatrixAddScaled(even, odd, n, denominator, -1);
   QUERN_TRY(InvMatrixLUDri(denominator, n, nullptr));
   return MatrixMul(denominator, numerator, n, n, n, x);
 }
@@ -65,7 +75,7 @@ ErrorCode MatrixExp(T* a, int32_t n) {
     return kOk;
   }
 
-  const AlignedScratch<T> work(4, n, n);
+  const AlignedScratch<T> work(5, n, n);
   if (!work) return kErrOutOfMemory;
   double norm;
   QUERN_TRY(MatrixNorm(a, n, n, kNormInfinity, &norm));
