@@ -27,6 +27,10 @@ constexpr Rule kRules[] = {
     {"AutoCorrelation", "x", kKeptOnError},
 
     // window and generation
+    {"FreqMod", "n", kBounded},
+    {"FreqMod", "data", kBuffer},
+    {"PhasMod", "n", kBounded},
+    {"PhasMod", "data", kBuffer},
 
     // peak and measurement
 

@@ -115,4 +115,12 @@ using Vector = Array<T, 1>;
 template <class T = double>
 using Matrix = Array<T, 2>;
 
+// The vector of function(0) to function(n − 1), evaluated in that order.
+template <class Function>
+Vector<> Tabulate(int32_t n, Function function) {
+  Vector<> values(n);
+  for (int32_t i = 0; i < n; ++i) values[i] = function(i);
+  return values;
+}
+
 }  // namespace quern::test
