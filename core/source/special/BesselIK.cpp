@@ -56,7 +56,7 @@ double PositiveIn(double n, double x) {
 
 }  // namespace
 
-double I0(double x) {
+double special::ScaledI0(double x) {
   // e^-x·I0 for x <= 8 in x/2 − 2, and √x times that for x > 8 in 32/x − 2.
   constexpr double aI0[] = {
       0.6767952744094761,     -0.3046826723431984,     0.17162090152220877,    -0.09490109704804764,
@@ -75,9 +75,12 @@ double I0(double x) {
       -9.554846698828307e-15,  3.8116806693526224e-15,  1.7725601330565263e-15,  -3.425485619677219e-16,
       -2.8276239805165836e-16, 3.461222867697461e-17,   4.46562142029676e-17,    -4.830504485944182e-18,
       -7.233180487874754e-18};
+  return x <= 8 ? ChebyshevSum(aI0, 0.5 * x - 2) : ChebyshevSum(bI0, 32 / x - 2) / std::sqrt(x);
+}
+
+double I0(double x) {
   if (!std::isfinite(x)) return x > 0 ? x : iDNaN;
-  x = std::abs(x);
-  return TimesExp(x <= 8 ? ChebyshevSum(aI0, 0.5 * x - 2) : ChebyshevSum(bI0, 32 / x - 2) / std::sqrt(x), x);
+  return TimesExp(ScaledI0(std::abs(x)), std::abs(x));
 }
 
 double I1(double x) {

@@ -59,6 +59,9 @@ inline constexpr double kTinyArgument = 1e-8;
 // Orders that are not whole are served down to the negative of this, and expansions in the order from here on.
 inline constexpr double kLargeOrder = 200;
 
+// e^-x·I0(x) for x >= 0, which does not overflow.
+double ScaledI0(double x);
+
 struct Cylinder {
   double j, y;
 };
