@@ -8,7 +8,63 @@
 
 // ---------------------------------------------------------------------------------------------------------------------
 // Polynomials
+//
+// A polynomial is its coefficients from the lowest power up: c[0] + c[1]·x + c[2]·x² + …
 // ---------------------------------------------------------------------------------------------------------------------
+
+// Replaces each element of x by the polynomial's value there. The terms are summed from the lowest power up, not by
+// Horner's rule, so a power that overflows spoils the value even if its coefficient is zero.
+// Codes: kErrEmptyInput for no x or no coefficients.
+QUERN_API HostStatus PolyEv(RealVector x, RealVector coefficients, ErrorCode* errorOut);
+QUERN_API HostStatus EvPoly2D(RealMatrix x, RealVector coefficients, ErrorCode* errorOut);
+
+// Replaces n coefficients by the n − 1 roots, in no particular order. For each zero at the top of the coefficients
+// there is a NaN at the end of the roots. `iterationLimit` bounds the directions that one step of the search may try
+// after its first; 100 is ample.
+// Codes: kErrEmptyInput; kErrInvalidPolynomial for a NaN coefficient or a constant; kErrNoConvergence for some that
+// are very flat near 0, such as x⁹⁵ ± 1 and x³ + 10³⁰; kErrNaNInIteration, also for a root that is not finite.
+QUERN_API HostStatus CxPolyRoots_head(ComplexVector polynomial, const int32_t* iterationLimit, ErrorCode* errorOut);
+
+// Polishes guesses at the roots: real ones by Newton's method, and complex ones two at a time, as the roots of a real
+// quadratic factor, by Bairstow's. The tolerances are on relative changes. `roots` has the results of the real guesses,
+// then those of the factors with real roots, then the conjugate pairs with the negative imaginary part first, then an
+// odd last guess as it was.
+//
+// No code reports a failure to converge. A real guess gives the best point that was met. A pair comes back as it was
+// for fewer than 4 coefficients, if its first correction is 10% or more, and if the limit is passed.
+// Codes: kWarnNothingToDo for no coefficients, with no roots.
+QUERN_API ErrorCode PolyRootsNtBst_head(RealVector coefficients, RealVector realGuesses, int32_t newtonLimit,
+                                        ComplexVector complexGuesses, int32_t bairstowLimit, ComplexVector roots,
+                                        double newtonTolerance, double bairstowTolerance);
+
+// The distinct roots, in `estimates`, and their multiplicities. Roots count as one if changing the coefficients by
+// about `tolerance` would make them so, as with 1 and 1.00001 at the default of 1e-10, which any tolerance that is not
+// positive selects. The work grows as the fourth power of the degree.
+//
+// If `refine` is nonzero the estimates descend in modulus, `refined` has more accurate values of them, and the
+// multiplicities are those of `refined`. Should the refinement not settle, `refined` has all the roots instead, with
+// only equal ones merged. A root at 0 comes last. If at most two other roots remain they are found in closed form, are
+// never merged, and go into both lists whatever `refine` is.
+//
+// An error also empties the coefficients.
+// Codes: kErrEmptyInput; kErrInvalidPolynomial for a coefficient that is not finite; kErrZeroPolynomial;
+// kErrOrderTooLow for a constant; kErrNonFinite and kErrNoConvergence from the decompositions; the host's status.
+QUERN_API ErrorCode MultPolyRoots_head(RealVector coefficients, int32_t refine, ComplexVector estimates,
+                                       ComplexVector refined, IntVector multiplicities, double tolerance);
+QUERN_API ErrorCode CxMultPolyRoots_head(ComplexVector coefficients, int32_t refine, ComplexVector estimates,
+                                         ComplexVector refined, IntVector multiplicities, double tolerance);
+
+// The approximate greatest common divisor of a and b and, if `wantCofactors` is 1, what is left of each. All three have
+// the leading coefficient 1. Cofactors that are not wanted are left alone, except by an error.
+//
+// The tolerance, 1e-8 unless positive, is an absolute one on the coefficients of a and b made monic, and the variable
+// is not scaled. So keep the roots near 1 in size: all roots near 0.001 look alike, and common ones near 100 come out
+// to a few digits only. Codes: kErrEmptyInput; kErrInvalidPolynomial for a coefficient that is not finite;
+// kErrZeroPolynomial; kErrNonFinite and kErrNoConvergence from the decompositions.
+QUERN_API ErrorCode PolyGCD_H(RealVector a, RealVector b, RealVector divisor, RealVector cofactorA,
+                              RealVector cofactorB, int32_t wantCofactors, double tolerance);
+QUERN_API ErrorCode CxPolyGCD_H(ComplexVector a, ComplexVector b, ComplexVector divisor, ComplexVector cofactorA,
+                                ComplexVector cofactorB, int32_t wantCofactors, double tolerance);
 
 // ---------------------------------------------------------------------------------------------------------------------
 // Scaling, normalisation and polar form
