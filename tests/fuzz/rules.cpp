@@ -35,6 +35,8 @@ constexpr Rule kRules[] = {
     // peak and measurement
 
     // numeric and filter
+    {"IIR", "forwardState", kKeptOnError},
+    {"IIR", "reverseState", kKeptOnError},
 
     // fitting
 };

@@ -1,0 +1,113 @@
+// From an analog lowpass prototype to a digital cascade. The change of band and the bilinear transform together are
+// one substitution s = top(z⁻¹)/bottom(z⁻¹), with edges prewarped so that they land where they were asked for.
+// Oppenheim and Schafer, Discrete-Time Signal Processing, 3rd ed., sections 7.2 to 7.4.
+
+#include <algorithm>
+#include <cmath>
+
+#include "filter/iir_prototype.h"
+#include "frame/floating.h"
+#include "frame/memory.h"
+#include "transform/convolve.h"
+
+namespace quern {
+namespace {
+
+// In z⁻¹, lowest power first.
+using Quartic = std::array<double, 5>;
+
+class BandSubstitution {
+ public:
+  BandSubstitution(int32_t filter_type, const IIRRequest& request) {
+    const auto prewarp = [&](double f) { return std::tan(kPi * (f / request.fs)); };
+    const double low = prewarp(request.f_low);
+    Quartic top{1, -1}, bottom{low, low};
+    if (HasTwoEdges(filter_type)) {
+      const double high = prewarp(request.f_high), width = high - low, centre_squared = high * low;
+      top = {1 + centre_squared, -2 * (1 - centre_squared), 1 + centre_squared};
+      bottom = {width, 0, -width};
+    }
+    if (filter_type == kFilterHighpass || filter_type == kFilterBandstop) std::swap(top, bottom);
+    powers_[0] = {bottom, top};
+    powers_[1] = {Product(bottom, bottom), Product(top, bottom), Product(top, top)};
+  }
+
+  // p(top/bottom)·bottom^degree.
+  Quartic Apply(const std::array<double, 3>& p, int32_t degree) const {
+    Quartic result{};
+    for (int32_t k = 0; k <= degree; ++k) {
+      for (size_t i = 0; i < result.size(); ++i) result[i] = std::fma(p[k], powers_[degree - 1][k][i], result[i]);
+    }
+    return result;
+  }
+
+ private:
+  static Quartic Product(const Quartic& a, const Quartic& b) {
+    Quartic product;
+    ConvolveReal(a.data(), 3, b.data(), 3, kConvolutionDirect, product.data());
+    return product;
+  }
+
+  // powers_[degree - 1][k] is top^k·bottom^(degree - k).
+  std::array<Quartic, 3> powers_[2];
+};
+
+int32_t PrototypeSections(const IIRFilterRecord& record) { return record.order - record.order / 2; }
+
+ErrorCode DesignAndConvert(const IIRRequest& request, SectionGenerator generator) {
+  const IIRFilterRecord& record = *request.record;
+  const int32_t natural = NaturalStructure(record.filterType);
+  const CascadeSize size = SizeOfCascade(record.filterType, record.order, natural);
+  Scratch<double> reverse(size.reverse), forward(size.forward);
+  if (!reverse || !forward) return kErrOutOfMemory;
+  QUERN_TRY(generator(request, reverse, forward));
+  const auto convert = natural == kSectionsSecondOrder ? MergeSecondOrderSections : SplitFourthOrderSections;
+  return convert(reverse, static_cast<int32_t>(size.reverse), forward, static_cast<int32_t>(size.forward),
+                 PrototypeSections(record), record.reverseCoefs, record.reverseCount, record.forwardCoefs,
+                 record.forwardCount);
+}
+
+}  // namespace
+
+ErrorCode TransformPrototype(AnalogPrototype prototype, int32_t filter_type, const IIRRequest& request, double* reverse,
+                             double* forward) {
+  const int32_t count = PrototypeSections(*request.record), q = SectionOrder(NaturalStructure(filter_type));
+  Scratch<AnalogSection> sections(count);
+  if (!sections) return kErrOutOfMemory;
+  QUERN_TRY(prototype(request, sections));
+
+  const BandSubstitution substitution(filter_type, request);
+  for (int32_t j = 0; j < count; ++j, reverse += q, forward += q + 1) {
+    const Quartic a = substitution.Apply(sections[j].denominator, sections[j].degree);
+    const Quartic b = substitution.Apply(sections[j].numerator, sections[j].degree);
+    for (int32_t i = 1; i <= q; ++i) reverse[i - 1] = a[i] / a[0];
+    for (int32_t i = 0; i <= q; ++i) forward[i] = b[i] / a[0];
+    if (HasNonFinite(reverse, q) || HasNonFinite(forward, q + 1)) return kErrInvalidPolynomial;
+  }
+  return kOk;
+}
+
+ErrorCode CheckOrderAndEdges(const IIRRequest& request) {
+  if (request.record->order < 1) return kErrOrderTooLow;
+  const double upper = HasTwoEdges(request.record->filterType) ? request.f_high : request.fs / 2;
+  const bool in_order = request.f_low > 0 && request.f_low < upper && request.fs > 0 && std::isfinite(request.fs);
+  return in_order ? kOk : kErrCutoffFrequencies;
+}
+
+ErrorCode CheckBelowNyquist(const IIRRequest& request) {
+  return HasTwoEdges(request.record->filterType) && request.f_high > request.fs / 2 ? kErrAboveNyquist : kOk;
+}
+
+ErrorCode DesignCascade(const IIRRequest& request, const std::array<SectionGenerator, 4>& generators) {
+  const IIRFilterRecord& record = *request.record;
+  if (record.filterType < kFilterLowpass || record.filterType > kFilterBandstop) return kErrInvalidSelector;
+  if (!IsStructure(record.structure)) return kErrInvalidSelector;
+  const CascadeSize size = SizeOfCascade(record.filterType, record.order, record.structure);
+  if (record.reverseCount < size.reverse || record.forwardCount < size.forward) return kErrFilterArrays;
+
+  const SectionGenerator generator = generators[record.filterType];
+  if (record.structure != NaturalStructure(record.filterType)) return DesignAndConvert(request, generator);
+  return generator(request, record.reverseCoefs, record.forwardCoefs);
+}
+
+}  // namespace quern
