@@ -33,6 +33,10 @@ constexpr Rule kRules[] = {
     {"PhasMod", "data", kBuffer},
 
     // peak and measurement
+    {"PeakD", "", kStoresHostStatus},
+    {"measurements_fetch", "id", kWideSelector},
+    {"measurements_fetch", "x", kBuffer},
+    {"measurements_fetch", "n", kBounded},
 
     // numeric and filter
     {"IIR", "forwardState", kKeptOnError},

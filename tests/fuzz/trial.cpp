@@ -71,7 +71,12 @@ class Trial {
  private:
   Gene NextGene() { return next_gene_ < genome_.size() ? genome_[next_gene_++] : Gene{}; }
 
-  void DrawLeaf(const Leaf& leaf, Gene gene) { Draw(leaf, gene, sizes_, Has(export_.name, leaf.parameter, kBounded)); }
+  void DrawLeaf(const Leaf& leaf, Gene gene) {
+    if (gene[0] < kFirstHostile && Has(export_.name, leaf.parameter, kWideSelector)) {
+      return leaf.fields[0].Store(gene[1] % kSelectorValues, leaf.address);
+    }
+    Draw(leaf, gene, sizes_, Has(export_.name, leaf.parameter, kBounded));
+  }
 
   // Whatever is not changed stays as the call left it, which is how state is carried on.
   void ChangeAnArgument() {
@@ -95,7 +100,8 @@ class Trial {
     if (print_calls) std::fprintf(stderr, "  returned %d, status %d\n", result, outcome.status);
     const bool from_host = result == kHostOutOfMemory || result == kHostInjectedFailure;
     Require(InCatalogue(result) || from_host, export_.name, "returned an unknown status");
-    if (arguments_.error_out) {
+    const bool passed_on = from_host && outcome.status == result && Has(export_.name, "", kStoresHostStatus);
+    if (arguments_.error_out && !passed_on) {
       Require(InCatalogue(outcome.status), export_.name, "stored an unknown status, or none");
       Require(!from_host || outcome.status < 0, export_.name, "stored success after a failed resize");
     }
