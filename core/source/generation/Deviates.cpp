@@ -44,7 +44,8 @@ double GammaByRejection(int32_t order, RandomState* state) {
   }
 }
 
-// A count below `limit` whose probability, over the envelope's at the centre, is height·exp(log_weight(count)).
+// A Cauchy deviate y proposes the count ⌊centre + spread·y⌋, which must lie in [0, limit). It is accepted with the
+// probability height·(1 + y²)·exp(log_weight(count)).
 struct CountEnvelope {
   double centre, spread, limit, height;
 };
@@ -62,7 +63,8 @@ double CountByRejection(CountEnvelope envelope, LogWeight log_weight, RandomStat
 // The events of a unit rate within the time −ln(threshold).
 int32_t PoissonByWaiting(double threshold, RandomState* state) {
   int32_t count = 0;
-  for (double product = WHRandom(state); product > threshold; product *= WHRandom(state)) ++count;
+  double product = WHRandom(state);
+  for (; product > threshold; ++count) product *= WHRandom(state);
   return count;
 }
 
@@ -94,7 +96,8 @@ int32_t BinomialByTrials(int32_t trials, double p, RandomState* state) {
 // The same walk as PoissonByWaiting, but one that stops at the number of trials.
 int32_t BinomialByWaiting(int32_t trials, double threshold, RandomState* state) {
   int32_t count = 0;
-  for (double product = WHRandom(state); product >= threshold && count < trials; product *= WHRandom(state)) ++count;
+  double product = WHRandom(state);
+  for (; product >= threshold && count < trials; ++count) product *= WHRandom(state);
   return count;
 }
 

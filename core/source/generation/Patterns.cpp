@@ -26,7 +26,10 @@ ErrorCode SquarePattern(int32_t n, double* out, double duty, double cycles, doub
   if (!(cycles > 0 && cycles <= n)) return kErrCycleCount;
   const double whole_period = std::trunc(n / cycles + 0.5);
   const int32_t period = SaturateToInt32(whole_period), high = SaturateToInt32(duty * 0.01 * whole_period + 0.5);
-  for (int32_t i = 0; i < n; ++i) out[i] = i % period < high ? amplitude : 0;
+  for (int32_t i = 0, place = 0; i < n; ++i) {
+    out[i] = place < high ? amplitude : 0;
+    if (++place == period) place = 0;
+  }
   return kOk;
 }
 

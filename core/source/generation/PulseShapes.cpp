@@ -1,5 +1,6 @@
 // Pulses that are functions of time.
 
+#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -9,12 +10,17 @@
 namespace quern {
 namespace {
 
+double* Destination(double* x, double* out) {
+  assert(x || out);
+  return out ? out : x;
+}
+
 // Writes shape(t) for the times x, or for i·dt − delay if x is null, to out, or to x if out is null.
 template <class Shape>
 ErrorCode TracePulse(double* x, double* out, int32_t n, double dt, double delay, Shape shape) {
   if (n < 1) return kErrEmptyInput;
   if (dt <= 0) return kErrSampleInterval;
-  if (!out) out = x;
+  out = Destination(x, out);
   for (int32_t i = 0; i < n; ++i) out[i] = shape(x ? x[i] : i * dt - delay);
   return kOk;
 }
@@ -44,7 +50,7 @@ ErrorCode AperiodTriangle(double* x, double* out, int32_t n, double amplitude, d
   if (width <= 0) return kErrNotPositive;
   if (dt <= 0) return kErrSampleInterval;
   if (skew < 0 || skew > 1) return kErrProbability;
-  if (!out) out = x;
+  out = Destination(x, out);
   const double centring = x ? width / 2 : 0;
   TracePulse(x, out, n, dt, delay, [=](double t) { return t + centring; });
   return TrianglePulseKernel(out, out, n, amplitude, width, skew);
