@@ -37,6 +37,7 @@ struct Leaf {
   int32_t rank = 0;               // Above 0 for a handle.
   NumericTypeCode type_code = 0;  // 0 for an array of records.
   int32_t buffer_length = 1;
+  size_t place = 0;  // Among the leaves of its call.
 
   void* handle() const { return *static_cast<void**>(address); }
   std::span<int32_t> dims() const;

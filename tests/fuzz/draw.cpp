@@ -132,8 +132,10 @@ double Pattern(uint8_t kind, int32_t i, int32_t n, int32_t cols, Random& random)
   }
 }
 
-double IndexPattern(uint8_t kind, int32_t i, int32_t n, Random& random) {
-  return Pick<int32_t>(kind, {0, 1, i, i + 1, i % 2, i / 2 % 2, i / 4 % 2, i % 3, random.Integer(0, n - 1)});
+double IndexPattern(uint8_t kind, int32_t i, int32_t n, size_t place, Random& random) {
+  // Neighbouring arrays of this kind are the levels of a balanced factorial design.
+  const int32_t level = (i >> place % 3) % 2;
+  return Pick<int32_t>(kind, {0, 1, i, i + 1, level, level, i % 2, i % 3, random.Integer(0, n - 1)});
 }
 
 void DrawElements(const Leaf& leaf, Gene gene, Random& random) {
@@ -145,7 +147,8 @@ void DrawElements(const Leaf& leaf, Gene gene, Random& random) {
   const int32_t n = leaf.count(), cols = leaf.rank == 2 ? leaf.dims()[1] : n;
   for (int32_t i = 0; i < n; ++i) {
     for (const Field& field : leaf.fields) {
-      double value = field.is_real ? Pattern(gene[2], i, n, cols, random) : IndexPattern(gene[2], i, n, random);
+      double value =
+          field.is_real ? Pattern(gene[2], i, n, cols, random) : IndexPattern(gene[2], i, n, leaf.place, random);
       if (field.is_real && field.offset > 0 && gene[2] >= 128) value = 0;
       if (mischief == kEveryElement) value = Hostile(field, static_cast<uint8_t>(random.Bits()), random);
       if (mischief == kScaled && field.is_real) value *= extreme;

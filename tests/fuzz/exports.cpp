@@ -30,6 +30,7 @@ struct Binder {
   template <class Element>
   Leaf& AddLeaf(void* address) {
     Leaf& leaf = arguments.leaves.emplace_back(Leaf{parameter, address, {}, sizeof(Element)});
+    leaf.place = arguments.leaves.size() - 1;
     Element prototype{};
     AddFields(prototype, &prototype, &leaf.fields);
     return leaf;

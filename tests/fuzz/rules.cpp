@@ -19,7 +19,6 @@ constexpr Rule kRules[] = {
     {"Sylvester", "", kHasLeanerMethod},
 
     // special and statistics
-    {"ANOVA3Way_head", "", kNeverSucceeds},  // Random labels make no balanced design of three factors.
 
     // transform and signal
     {"CascadedMovingAverageH", "", kReportsNothing},

@@ -1,5 +1,6 @@
 #include "fuzz/search.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace quern::fuzz {
@@ -34,6 +35,8 @@ Genome Search::Propose() {
     } while (one_in(2));
   }
   for (size_t i = pool ? argument_genes : 0; i < length_; ++i) genome[i] = RandomGene(hostile_now(4));
+  // Now and then all arguments are drawn alike, which makes their lengths and counts agree.
+  if (!pool && one_in(2)) std::fill_n(genome.begin() + 1, argument_genes - 1, RandomGene(false));
   genome[0] = FirstGene(export_, genome[0]);
   genome[0][4] = has_succeeded() && one_in(2) ? static_cast<uint8_t>(random_.Bits()) : 0;
   return genome;
