@@ -325,4 +325,89 @@ QUERN_API HostStatus GetNewCoef_head(RealVector coef, RealMatrix alpha, RealVect
 // Splines, interpolation and outlier removal
 // ---------------------------------------------------------------------------------------------------------------------
 
+// ---- Interpolation
+//
+// x and y have the same length, else kErrLengthMismatch, and are not empty, else kErrEmptyInput. Their values are not
+// tested: one that is not finite can give NaN results with status 0.
+
+// As an end slope, this or any number above 9.9e29 asks for a natural end, where the second derivative is 0.
+#define QUERN_NATURAL_END 1e30
+
+// The second derivatives, at each x, of the cubic spline through the points that has these slopes at its ends. x should
+// ascend or descend. Any other order is accepted, but may have no such spline, and then gives NaN with status 0.
+// Codes: kErrNeedTwoValues; kErrEqualAbscissas for equal x that are one or two places apart.
+QUERN_API HostStatus Spline_head(RealVector y, RealVector x, const double* firstSlope, const double* lastSlope,
+                                 RealVector y2, ErrorCode* errorOut);
+
+// The value of that spline at x0. Beyond the ends, the first or the last cubic continues. The arrays come as pointers
+// to handles, and a null handle is kErrEmptyInput.
+// Codes: kErrEqualAbscissas for a single point, or if the interval of x0 has no width.
+QUERN_API HostStatus SpInterp_head(const RealVector* y, const RealVector* x, const RealVector* y2, const double* x0,
+                                   double* y0, ErrorCode* errorOut);
+
+// The value at x0 of the polynomial through all the points, in any order. The error estimate dy is what the last point
+// to be taken in, which is the first or the last of the array, added to y0.
+// Codes: kErrEqualAbscissas.
+QUERN_API HostStatus PolyInterp_head(RealVector y, RealVector x, const double* x0, double* y0, double* dy,
+                                     ErrorCode* errorOut);
+
+// The same for the rational function whose denominator has the degree of its numerator, or one more. An x0 among the x
+// gives the first such point's y. Elsewhere the data may be disturbed by 1e-10·min(1, max |y|), which limits the
+// accuracy. Some data, such as the two values 0 and 1, have no such function: the one used then misses a point.
+// Codes: kErrEqualAbscissas; kErrPole for a pole at x0. That of a run of the points can give this code too, and so can
+// equal neighbours among y above about 1e6.
+QUERN_API HostStatus RatInterp_head(RealVector y, RealVector x, const double* x0, double* y0, double* dy,
+                                    ErrorCode* errorOut);
+
+// ---- Spline fits
+//
+// These replace the data by the fitted values, and empty them after an error. A weight counts by its size, and an empty
+// array stands for ones. Time and memory are linear in the number of points.
+
+// Smooths y by the cubic spline s that minimises p·Σ w·(y − s)² + (1 − p)·∫ λ·s″², with n `weights` w, and a
+// `stiffness` λ for each of the n − 1 intervals. The `balance` p runs from 0, the least-squares line, to 1, which
+// leaves the data as they are. Any other value means 8/(8 + h³) for h = (x[n − 1] − x[0])/n; that rounds to 1, and so
+// does not smooth, when h is below about 2e-5. Two points are never changed or tested.
+//
+// `criterion` is the sum above without the weights w, taken for the natural spline through the smoothed values. Data
+// that are not finite give NaN results with status 0.
+// Codes: kErrLengthMismatch; kErrNeedTwoValues; kErrEqualAbscissas unless x strictly ascends; kErrZeroValue for a w or
+// a λ of 0. With a balance of 1, x need only suit Spline_head, and w and λ may hold anything.
+QUERN_API ErrorCode CubicSplineFit_head(RealVector y, RealVector x, RealVector weights, RealVector stiffness,
+                                        double* criterion, double balance);
+
+// How far the parameter of a curve advances from point to point: evenly, by their distance, or by its square root.
+enum { kParametersUniform = 0, kParametersChordLength = 1, kParametersCentripetal = 2 };
+
+// Fits a clamped B-spline curve to n points, one a row, by least squares. `parameters` holds the place of each point
+// along the curve, or is empty, and then `method` chooses them. They are mapped onto [0, 1], and the knots give each
+// span about equally many. `controlPoints` has one a row, and `mse` is Σ w·distance²/n. If the host cannot size
+// `controlPoints`, its status is returned and nothing is changed.
+// Codes: kErrLengthMismatch; kErrOrderTooLow for a degree below 1; kErrTooFewPoints unless there are more control
+// points than the degree; kErrNeedTwoValues; kErrInvalidSelector, even with parameters; kErrZeroValue for a weight of
+// 0; kErrEmptyInput for points without coordinates; kErrEqualAbscissas if the parameters decrease; kErrNonFinite, also
+// when distances are asked of points that all coincide, or the last span has no width; kErrNotPositiveDefinite if the
+// points do not determine the control points, as when they are fewer, and often when they are barely more.
+QUERN_API ErrorCode BSplineFit_head(RealMatrix points, RealVector weights, RealVector parameters, int32_t degree,
+                                    int32_t numControlPoints, int32_t method, RealMatrix controlPoints, double* mse);
+
+// ---- Outlier removal
+//
+// Both give the points that remain, in their order. `weights` may be empty, and then so is `weightsKept`.
+// Codes: kErrEmptyInput for no points, indices or limits; kErrLengthMismatch.
+
+// Removes the points with these indices, which may repeat. `mask` has a 1 for each point removed and a 0 for each kept.
+// Codes: kErrIndexOutOfRange.
+QUERN_API ErrorCode RmvOutlierIndx_head(RealVector y, RealVector x, RealVector weights, IntVector indices,
+                                        RealVector yKept, RealVector xKept, RealVector weightsKept, ByteVector mask);
+
+// What is held against the limits. The last mode takes two limits for x and then two for y.
+enum { kOutliersInY = 0, kOutliersInX = 1, kOutliersInXOrY = 2 };
+
+// Removes the points at or beyond a pair of limits, which may come in either order and be infinite. A value equal to a
+// limit goes, and a NaN stays. `removed` lists the indices in ascending order.
+// Codes: kErrInvalidSelector; kErrNeedTwoValues or kErrNeedFourValues for too few limits, kErrNonFinite for NaN ones.
+QUERN_API ErrorCode RmvOutlierRng_head(RealVector y, RealVector x, RealVector weights, RealVector limits, int32_t mode,
+                                       RealVector yKept, RealVector xKept, RealVector weightsKept, IntVector removed);
+
 #endif  // QUERN_FITTING_H_

@@ -13,6 +13,8 @@ namespace quern {
 // Weights count by their size, and null stands for ones.
 inline double WeightAt(const double* w, int32_t i) { return w ? std::abs(w[i]) : 1; }
 
+inline bool HasZeroWeight(const double* w, int32_t n) { return w && std::find(w, w + n, 0.0) != w + n; }
+
 // Null for weights that are all zero, which the fits of a named curve read as none.
 inline const double* WeightsOrNone(const double* w, int32_t n) {
   return w && n > 0 && std::any_of(w, w + n, [](double weight) { return weight != 0; }) ? w : nullptr;

@@ -1,0 +1,132 @@
+// Polynomial and rational interpolation at one place, by tableaux of the Neville type in difference form.
+// Stoer and Bulirsch, Introduction to Numerical Analysis, 3rd ed., sections 2.1.2 and 2.2.3.
+
+#include <algorithm>
+#include <cmath>
+
+#include "fitting/splines.h"
+#include "frame/floating.h"
+#include "frame/memory.h"
+#include "linalg/range_scaling.h"
+
+namespace quern {
+namespace {
+
+// What the interpolant of a run of points owes to either end of the run: its value at x0, less the value without that
+// end.
+struct EndGains {
+  double first, last;
+};
+
+bool HasRepeats(const double* x, int32_t n) {
+  for (int32_t i = 1; i < n; ++i) {
+    if (std::find(x, x + i, x[i]) != x + i) return true;
+  }
+  return false;
+}
+
+int32_t NearestPoint(const double* x, int32_t n, double x0) {
+  const auto nearer = [x0](double a, double b) { return std::abs(a - x0) < std::abs(b - x0); };
+  return static_cast<int32_t>(std::min_element(x, x + n, nearer) - x);
+}
+
+// Grows a run from the point nearest x0 to all the points, keeping it as central as it can, and adds up the gains.
+// join(x_first, x_last, head, tail, &gains) gives the gains of a run from `head`, the gain of its first point in the
+// run without its last, and `tail`, the reverse. `nudge` is added to the first gain of each single point.
+template <class Join>
+ErrorCode SumTableau(const double* x, const double* y, int32_t n, double x0, double nudge, double* y0, double* dy,
+                     Join join) {
+  const Scratch<EndGains> runs(n);
+  if (!runs) return kErrOutOfMemory;
+  for (int32_t i = 0; i < n; ++i) runs[i] = {y[i] + nudge, y[i]};
+
+  int32_t start = NearestPoint(x, n, x0);
+  double value = y[start], gain = 0;
+  for (int32_t reach = 1; reach < n; ++reach) {
+    const int32_t count = n - reach;
+    for (int32_t i = 0; i < count; ++i) QUERN_TRY(join(x[i], x[i + reach], runs[i].first, runs[i + 1].last, runs + i));
+    gain = start < count - start ? runs[start].last : runs[--start].first;
+    value += gain;
+  }
+  *y0 = value;
+  *dy = gain;
+  return kOk;
+}
+
+// The rational tableau starts from functions 1/(a + b·x), which cannot pass through zero, and does not recover from
+// trying: the smaller a |y| is beside the others, the more digits are lost.
+bool ComesNearZero(const double* y, int32_t n) {
+  const double near = 1e-2 * LargestPart(y, n);
+  return !HasNonFiniteReal(y, n) && std::any_of(y, y + n, [near](double value) { return std::abs(value) <= near; });
+}
+
+struct Node {
+  double x, value;
+};
+
+// The same rational function as Thiele's continued fraction v₀ + (x − x₀)/(v₁ + (x − x₁)/…), with the smallest inverse
+// difference v next (Graves-Morris, J. Inst. Math. Appl. 25, 1980). An infinite one ends it early. For even n its
+// numerator has the higher degree, so it is then made for 1/y.
+double ContinuedFraction(const double* x, const double* y, int32_t n, double x0, Node* nodes) {
+  const bool inverted = n % 2 == 0;
+  for (int32_t i = 0; i < n; ++i) nodes[i] = {x[i], inverted ? 1 / y[i] : y[i]};
+
+  const auto smaller = [](Node a, Node b) { return std::abs(a.value) < std::abs(b.value); };
+  int32_t depth = 0;
+  for (; depth < n; ++depth) {
+    std::iter_swap(nodes + depth, std::min_element(nodes + depth, nodes + n, smaller));
+    const Node pivot = nodes[depth];
+    if (std::isinf(pivot.value)) break;
+    for (int32_t i = depth + 1; i < n; ++i) nodes[i].value = (nodes[i].x - pivot.x) / (nodes[i].value - pivot.value);
+  }
+
+  double fraction = iDInf;
+  for (int32_t i = depth - 1; i >= 0; --i) fraction = nodes[i].value + (x0 - nodes[i].x) / fraction;
+  return inverted ? 1 / fraction : fraction;
+}
+
+ErrorCode InterpolateByFraction(const double* x, const double* y, int32_t n, double x0, double* y0, double* dy) {
+  const Scratch<Node> nodes(n);
+  if (!nodes) return kErrOutOfMemory;
+  // The estimate leaves out the point that the tableau would reach last.
+  const int32_t skipped = NearestPoint(x, n, x0) == n - 1;
+  *y0 = ContinuedFraction(x, y, n, x0, nodes);
+  *dy = *y0 - ContinuedFraction(x + skipped, y + skipped, n - 1, x0, nodes);
+  return std::isinf(*y0) ? kErrPole : kOk;
+}
+
+}  // namespace
+
+ErrorCode PolyInterp(const double* x, const double* y, int32_t n, double* y0, double* dy, double x0) {
+  if (n < 1) return kErrEmptyInput;
+  if (HasRepeats(x, n)) return kErrEqualAbscissas;
+  const auto join = [x0](double x_first, double x_last, double head, double tail, EndGains* gains) {
+    const double slope = (tail - head) / (x_last - x_first);
+    *gains = {(x0 - x_last) * slope, (x0 - x_first) * slope};
+    return kOk;
+  };
+  return SumTableau(x, y, n, x0, 0, y0, dy, join);
+}
+
+ErrorCode RatInterp(const double* x, const double* y, int32_t n, double* y0, double* dy, double x0) {
+  if (n < 1) return kErrEmptyInput;
+  if (const double* hit = std::find(x, x + n, x0); hit != x + n) {
+    *y0 = y[hit - x];
+    *dy = 0;
+    return kOk;
+  }
+  if (HasRepeats(x, n)) return kErrEqualAbscissas;
+  if (ComesNearZero(y, n)) return InterpolateByFraction(x, y, n, x0, y0, dy);
+
+  const auto join = [x0](double x_first, double x_last, double head, double tail, EndGains* gains) {
+    const double scaled_head = (x_first - x0) / (x_last - x0) * head;
+    if (scaled_head == tail) return kErrPole;
+    const double ratio = (tail - head) / (scaled_head - tail);
+    *gains = {tail * ratio, scaled_head * ratio};
+    return kOk;
+  };
+  // Without the nudge, equal neighbours would lead to 0/0.
+  return SumTableau(x, y, n, x0, 1e-10 * std::min(1.0, LargestPart(y, n)), y0, dy, join);
+}
+
+}  // namespace quern
