@@ -47,7 +47,7 @@ QUERN_API void TS_Beta(double* out, double a, double b, double x);
 // Hypergeometric functions
 //
 // These take x before the parameters. With large parameters their series can cancel, which gives NaN once fewer than
-// about four digits are left.
+// about four digits are left. Where 2F1 or M is a polynomial, digits are counted against its value 1 at x = 0.
 // ---------------------------------------------------------------------------------------------------------------------
 
 // 2F1(a, b; c; x) for −1 <= x <= 1; at x = 1 only for c > a + b. +∞ where c is a pole. The two are the same.
@@ -57,11 +57,11 @@ QUERN_API void TS_Gauss(double* out, double x, double a, double b, double c);
 // Kummer's M(a, b, x) = 1F1(a; b; x). It is NaN where it overflows.
 QUERN_API void TS_Kummer(double* out, double x, double a, double b);
 
-// Tricomi's U(a, b, x) for x >= 0. It is +∞ below x = 2.2e-16 whatever b is, and only good to about 1e-6 for a whole b
-// and x < 6.
+// Tricomi's U(a, b, x) for x >= 0. It is +∞ below x = 2.2e-16 whatever b is, and only good to 1e-7 to 1e-4 for a whole
+// b and x < 6.
 QUERN_API void TS_Tricomi(double* out, double x, double a, double b);
 
-// The parabolic cylinder function D_v(x) for |v| <= 1e6. Up to x = 2 it is only good to between 1e-8 and 1e-5.
+// The parabolic cylinder function D_v(x) for |v| <= 1e6. Up to x = 2 it is only good to between 1e-8 and 1e-4.
 QUERN_API void TS_ParabolicCylinder(double* out, double x, double v);
 
 // ---------------------------------------------------------------------------------------------------------------------

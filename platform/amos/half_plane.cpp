@@ -68,7 +68,7 @@ Wide SeriesOfI(double nu, Complex z) {
   }
   // A logarithm would cost a digit for every power of ten in it, so it is the last resort.
   const double leading = nu < 150 ? std::pow(Abs(z), nu) * std::exp2(-nu) / qkGamma(nu + 1) : 0;
-  if (leading > 1e-290) return {sum * leading, {0, nu * Arg(z)}};
+  if (std::isnormal(leading)) return {sum * leading, {0, nu * Arg(z)}};
   return {sum, {nu * (std::log(Abs(z)) - std::numbers::ln2) - qkLnGamma(nu + 1), nu * Arg(z)}};
 }
 

@@ -31,6 +31,8 @@ TEST(Gauss, AvoidsOrAdmitsCancellation) {
                          {At(TS_Gauss, 0.9999, -28.5, 26.25, 18), -1.7575440985638895e-21},
                          {At(TS_Gauss, 0.9, 1e-20, 50, 1), 2.2728477089996944e+27},
                          {At(TS_Gauss, 0.5, -200.5, 200, 1), iDNaN},
+                         {At(TS_Gauss, 0.5, -2000.5, 2000, 1), iDNaN},
+                         {At(TS_Gauss, 0.5, 2000.5, 2000, 1), iDInf},
                      });
 }
 

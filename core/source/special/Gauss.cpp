@@ -91,7 +91,9 @@ double BestOf(Method usual, double a, double b, double c, double x) {
     if (other == usual || !converges || is_within(best, 1e-12)) continue;
     if (const Estimate estimate = other(a, b, c, x); estimate.error < best.error) best = estimate;
   }
-  const bool is_usable = is_within(best, kBarelyUsable) || best.error < kGoodEnough || std::isinf(best.value);
+  // An infinite sum is a true overflow only if no terms can cancel.
+  const bool overflows = best.value == iDInf && std::min({a, b, c, x}) > 0;
+  const bool is_usable = is_within(best, kBarelyUsable) || best.error < kGoodEnough || overflows;
   return is_usable ? best.value : NotConverged();
 }
 
