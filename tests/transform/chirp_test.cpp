@@ -1,3 +1,5 @@
+#include "transform/chirp.h"
+
 #include "transform/definitions.h"
 
 namespace quern::test {
@@ -45,6 +47,15 @@ TEST(ChirpZ, SurvivesExponentsBeyond32Bits) {
   for (int32_t k = 0; k < kLength; ++k) expected[k] = Conj(Root(k, kLength));
   ASSERT_EQ(ChirpZT_head(x, &kOne, In(Root(1, kLength)), 0, kChirpZConvolution, out), kOk);
   EXPECT_TRUE(AllNear(out, expected, 1e-6));  // The rounding of w, raised to the power n².
+}
+
+// A whole transform would need 2³¹ terms to get there, so this takes one value of it.
+TEST(ChirpZ, SumsDirectlyWithExponentsBeyond32Bits) {
+  constexpr int64_t kBin = 50'000'000;
+  const auto g = Random().Values<Complex>(70);
+  Complex expected = 0;
+  for (int32_t j = 0; j < g.size(); ++j) expected += g[j] * Root(j * kBin, 7);
+  EXPECT_LT(Distance(DirectChirpSum(g.data(), g.size(), In(Root(1, 7)), kBin), expected), 1e-5);
 }
 
 TEST(ChirpZ, RefusesBadContours) {

@@ -26,22 +26,7 @@ Complex CxDotProduct(const Complex* a, const Complex* b, int32_t count) {
   return sum;
 }
 
-// out[k] = Σ g[j]·w^(jk). The terms go in runs that share their powers but for a common factor.
-void SumDirectly(const Complex* g, int32_t n, const Complex* w, Complex* out, int32_t count) {
-  constexpr int32_t kRun = 64;
-  Complex powers[kRun];
-  for (int32_t k = 0; k < count; ++k) {
-    for (int32_t j = 0; j < std::min(kRun, n); ++j) powers[j] = Power(w, static_cast<double>(j) * k);
-    Complex sum = 0;
-    for (int32_t j = 0, run; j < n; j += run) {
-      run = std::min(kRun, n - j);
-      sum += Power(w, static_cast<double>(j) * k) * CxDotProduct(g + j, powers, run);
-    }
-    out[k] = sum;
-  }
-}
-
-// The same, destroying g.
+// out[k] = Σ g[j]·w^(jk). It destroys g.
 ErrorCode SumByConvolution(Complex* g, int32_t n, const Complex* w, Complex* out, int32_t count) {
   Scratch<Complex> chirp(int64_t{n} + count), convolution(2 * int64_t{n} + count - 1);
   if (!chirp || !convolution) return kErrOutOfMemory;
@@ -56,6 +41,19 @@ ErrorCode SumByConvolution(Complex* g, int32_t n, const Complex* w, Complex* out
 }
 
 }  // namespace
+
+// The terms go in runs that share their powers but for a common factor.
+Complex DirectChirpSum(const Complex* g, int32_t n, const Complex* w, int32_t k) {
+  constexpr int32_t kRun = 64;
+  Complex powers[kRun];
+  for (int32_t j = 0; j < std::min(kRun, n); ++j) powers[j] = Power(w, static_cast<double>(j) * k);
+  Complex sum = 0;
+  for (int32_t j = 0, run; j < n; j += run) {
+    run = std::min(kRun, n - j);
+    sum += Power(w, static_cast<double>(j) * k) * CxDotProduct(g + j, powers, run);
+  }
+  return sum;
+}
 
 ErrorCode CheckChirpContour(const Complex* a, const Complex* w) {
   for (const Complex* z : {a, w}) {
@@ -77,7 +75,7 @@ ErrorCode ChirpZT(const T* x, int32_t n, uint32_t algorithm, const Complex* a, c
   if (!weighted) return kErrOutOfMemory;
   for (int32_t j = 0; j < n; ++j) weighted[j] = x[j] * Power(a, -j);
   if (algorithm == kChirpZConvolution) return SumByConvolution(weighted, n, w, out, count);
-  SumDirectly(weighted, n, w, out, count);
+  for (int32_t k = 0; k < count; ++k) out[k] = DirectChirpSum(weighted, n, w, k);
   return kOk;
 }
 

@@ -13,6 +13,9 @@ namespace quern {
 // kErrNonFinite or kErrZeroValue, for a and then for w.
 ErrorCode CheckChirpContour(const Complex* a, const Complex* w);
 
+// Σ g[j]·w^(jk) over j < n, for a w that is not 0: one value of the direct algorithm.
+Complex DirectChirpSum(const Complex* g, int32_t n, const Complex* w, int32_t k);
+
 template <class T>
 ErrorCode ChirpZT(const T* x, int32_t n, uint32_t algorithm, const Complex* a, const Complex* w, Complex* out,
                   int32_t count);
