@@ -75,7 +75,8 @@ TEST(Decimation, RefusesStateThatDoesNotFit) {
   } cases[] = {{0, -1, 0, kErrNotPositive},
                {2, -1, 0, kErrNegativeIndex},
                {2, 3, -1, kErrNegativeIndex},
-               {2, 7, 1, kErrStateSize}};
+               {2, 7, 1, kErrStateSize},
+               {1, 0, 1, kErrStateSize}};
   for (auto& bad : cases) {
     const Vector<> x(4);
     double sum = 0;

@@ -177,17 +177,38 @@ TEST(Spectra, AreTwoSidedAndConjugateTheFirstInput) {
   ExpectSpectra<Complex>(CxSpectrumH_IDP, CxCrossSpectrumH_IDP, &instance.holder);
 }
 
-TEST(Spectra, PassOnAFailureOfTheEngine) {
-  constexpr int32_t kPrime = 101;  // Its transform needs memory, and takes it after the core's own block.
-  PlanCell* slot = nullptr;
-  for (const auto transform : {SpectrumH, FHTH, InvFHTH, FastHilbertTransformH, InvFastHilbertTransformH}) {
-    const Vector<> x(kPrime);
-    ASSERT_EQ(transform(x, &slot), kOk);
-    FailAllocation(2);
-    EXPECT_EQ(transform(x, &slot), kErrOutOfMemory);
+// Fails each allocation of transform(), which must report that and empty `out`.
+template <class T>
+void ExpectFailuresPassedOn(Vector<T>& out, auto transform) {
+  const Vector<T> before = out;
+  ASSERT_EQ(transform(), kOk);  // Reserves the table.
+  const int64_t start = AllocationCount();
+  ASSERT_EQ(transform(), kOk);
+  const int64_t allocations = AllocationCount() - start;
+  ASSERT_GE(allocations, 2);  // The core has at most one of its own.
+  for (int32_t nth = 1; nth <= allocations; ++nth) {
+    out = before;
+    FailAllocation(nth);
+    EXPECT_EQ(transform(), kErrOutOfMemory) << nth;
     EXPECT_EQ(FailAllocation(0), 0);
-    EXPECT_TRUE(x.emptied());
+    EXPECT_TRUE(out.emptied());
   }
+}
+
+TEST(Spectra, PassOnAFailureOfTheEngine) {
+  constexpr int32_t kPrime = 101;  // Its transforms need memory.
+  PlanCell* slot = nullptr;
+  for (const auto in_place : {SpectrumH, FHTH, InvFHTH, FastHilbertTransformH, InvFastHilbertTransformH}) {
+    Vector<> x(kPrime);
+    ExpectFailuresPassedOn(x, [&] { return in_place(x, &slot); });
+  }
+  const Vector<> x(kPrime);
+  const Vector<Complex> z(kPrime);
+  Vector<> power(kPrime);
+  Vector<Complex> cross(kPrime), complex_cross(kPrime);
+  ExpectFailuresPassedOn(power, [&] { return CxSpectrumH(z, power, &slot); });
+  ExpectFailuresPassedOn(cross, [&] { return CrossSpectrumH(x, x, cross, &slot); });
+  ExpectFailuresPassedOn(complex_cross, [&] { return CxCrossSpectrumH(z, z, complex_cross, &slot); });
 }
 
 }  // namespace
