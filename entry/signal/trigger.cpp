@@ -35,10 +35,11 @@ struct Settings {
   Scratch<int32_t> slopes;
 };
 
+// A failure empties the arrays that it has reached.
 HostStatus SizeResults(int32_t channels, int32_t max_triggers, IntVector indices, IntVector counts, IntVector found) {
-  QUERN_TRY(Resize(indices, int64_t{channels} * max_triggers));
-  QUERN_TRY(Resize(counts, channels));
-  return Resize(found, channels);
+  QUERN_TRY(EmptyOnError(Resize(indices, int64_t{channels} * max_triggers), indices));
+  QUERN_TRY(EmptyOnError(Resize(counts, channels), indices, counts));
+  return EmptyOnError(Resize(found, channels), indices, counts, found);
 }
 
 ErrorCode DetectFromSamples(RealMatrix block, RealVector levels, RealVector previous, RealVector hysteresis,
@@ -54,7 +55,7 @@ ErrorCode DetectFromSamples(RealMatrix block, RealVector levels, RealVector prev
   for (int32_t c = Count(previous); c < channels; ++c) before[c] = settings.levels[c];
 
   QUERN_TRY(SizeResults(channels, max_triggers, indices, counts, found));
-  QUERN_TRY(Resize(last, channels));
+  QUERN_TRY(EmptyOnError(Resize(last, channels), indices, counts, found, last));
   return quern::TriggerDetect(Data(block), Cols(block), channels, settings.levels, before, settings.hysteresis,
                               settings.slopes, max_triggers, Data(indices), Data(counts), Data(found), Data(last));
 }
@@ -78,9 +79,10 @@ ErrorCode DetectFromState(RealMatrix block, RealVector levels, IntVector armed, 
 HostStatus Triggerh(RealMatrix block, RealVector levels, RealVector previous, RealVector hysteresis, IntVector slopes,
                     int32_t maxTriggers, IntVector indices, IntVector counts, IntVector found, RealVector last,
                     ErrorCode* errorOut) {
-  return Report(
-      DetectFromSamples(block, levels, previous, hysteresis, slopes, maxTriggers, indices, counts, found, last),
-      errorOut, indices, counts, found, last);
+  const ErrorCode status =
+      DetectFromSamples(block, levels, previous, hysteresis, slopes, maxTriggers, indices, counts, found, last);
+  const bool resize_failed = status > 0;
+  return resize_failed ? Report(status, errorOut) : Report(status, errorOut, indices, counts, found, last);
 }
 
 ErrorCode Triggerh_86(RealMatrix block, RealVector levels, IntVector armed, RealVector hysteresis, IntVector slopes,

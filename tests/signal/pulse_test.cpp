@@ -99,6 +99,19 @@ TEST(Trigger, StoresFiftyIndicesACallButCountsAll) {
   EXPECT_EQ(out.indices, expected);
 }
 
+TEST(Trigger, EmptiesItsOutputsUpToAFailedResize) {
+  for (int32_t nth = 1; nth <= 4; ++nth) {
+    const Ints indices(1), counts(1), found(1), slopes;
+    const Vector<> last(1), none;
+    ErrorCode error;
+    HostFailResize(nth);
+    EXPECT_EQ(Triggerh(Matrix<>(2, 3), none, last, none, slopes, 1, indices, counts, found, last, &error),
+              kHostInjectedFailure);
+    EXPECT_EQ(error, kErrOutOfMemory);
+    EXPECT_EQ((Ints{indices.size(), counts.size(), found.size(), last.size()}), (Ints{0, nth < 2, nth < 3, nth < 4}));
+  }
+}
+
 TEST(Trigger, CopesWithNothingToFind) {
   Triggers out;
   EXPECT_EQ(out.FromSamples(Matrix<>(2, 0), {4, 5}, {7}, {}, {}, 0), kOk);
