@@ -1,4 +1,6 @@
 // Convolution, correlation, resampling and other operations on sampled signals.
+//
+// Unless a function says otherwise, an output must not be one of its inputs.
 
 #ifndef QUERN_SIGNAL_H_
 #define QUERN_SIGNAL_H_
@@ -61,7 +63,9 @@ QUERN_API ErrorCode CxCorrelation_2DH(ComplexMatrix x, ComplexMatrix h, ComplexM
 
 // Replaces x, the convolution of some q with h, by the n − m + 1 values of q. It divides the spectra or, where that of
 // h has a zero, the polynomials. The two differ if x is no exact multiple of h, and long division magnifies rounding
-// errors exponentially if h[0]·zᵐ⁻¹ + … + h[m − 1] has a root outside the unit circle. Stores and returns the code.
+// errors exponentially if h[0]·zᵐ⁻¹ + … + h[m − 1] has a root outside the unit circle. Most low-pass filters have
+// one, and the symmetric ones of even length have a spectral zero too: their result is worthless, without a warning.
+// A bin counts as zero below about n·2e-16·Σ|h[k]|, so a longer x can change the method. Stores and returns the code.
 // Codes: kErrLengthTooLarge above 2²³ values; kErrInconsistentSizes for m > n; kErrZeroValue if h is all zero.
 QUERN_API ErrorCode Deconvolution(RealVector x, RealVector h, ErrorCode* errorOut);
 
@@ -79,8 +83,9 @@ QUERN_API ErrorCode CxDecimate_H(ComplexVector x, int32_t factor, int32_t averag
 
 // Of the next block of a stream. `pending` and `sum` are the count and the sum of the samples of an unfinished mean,
 // and a nonzero `reset` clears them. `nextIndex` is where in the next block the next group begins. A reset does not
-// clear it: start it at 0, or at a number of samples to skip. Codes: kErrNotPositive for the factor; kErrNegativeIndex
-// for a negative counter; kErrStateSize for an unfinished mean of another factor.
+// clear it: start it at 0, or at a number of samples to skip.
+// Codes: kErrNotPositive for the factor; kErrNegativeIndex for a negative counter; kErrStateSize for an unfinished mean
+// of another factor.
 QUERN_API ErrorCode DecimateContinuous_H(RealVector x, int32_t factor, int32_t average, int32_t* nextIndex,
                                          int32_t reset, int32_t* pending, double* sum);
 QUERN_API ErrorCode CxDecimateContinuous_H(ComplexVector x, int32_t factor, int32_t average, int32_t* nextIndex,
@@ -265,7 +270,7 @@ enum { kTriggerFalling = 0, kTriggerRising = 1 };
 //
 // Triggerh packs the indices channel after channel, with one 0 for a channel that has none, and stores only the first
 // 50 triggers of a call. A channel starts armed only if its `previous` sample is there and would arm it; pass `last` as
-// the `previous` of the next block.
+// the `previous` of the next block. After a failed resize it empties the outputs up to that one and keeps the others.
 QUERN_API HostStatus Triggerh(RealMatrix block, RealVector levels, RealVector previous, RealVector hysteresis,
                               IntVector slopes, int32_t maxTriggers, IntVector indices, IntVector counts,
                               IntVector found, RealVector last, ErrorCode* errorOut);

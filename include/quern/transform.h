@@ -156,6 +156,7 @@ QUERN_API ErrorCode InvFastHilbertTransformH_IDP(RealVector x, InstanceHolder** 
 // ---------------------------------------------------------------------------------------------------------------------
 
 // The convolution is much faster, but loses all accuracy, without a warning, where |w|^(n²/2) is far from 1.
+// Either algorithm magnifies the rounding of w some n·count times: a DFT of 50000 values is good to 1e-7.
 enum { kChirpZDirect = 0, kChirpZConvolution = 1 };
 
 // The z-transform of x at the points a·w⁻ᵏ: X[k] = Σ x[j]·a⁻ʲ·wʲᵏ for k < count, or for k < n if count < 1. A failed
