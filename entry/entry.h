@@ -4,7 +4,7 @@
 // failure and cleans nothing up. EmptyOnError or Report then empties the outputs if need be and delivers the status.
 //
 // A body that returns the result of a failed Resize, as QUERN_TRY(Resize(...)) does, hands the host's status to the
-// caller. One that must not do so returns kErrOutOfMemory instead.
+// caller. One that must not do so returns kErrOutOfMemory instead, or has its status passed through OwnCode.
 
 #pragma once
 
@@ -134,6 +134,9 @@ void Empty(Fallback<T> fallback) {
 
 // Reporting.
 
+// The status in the library's own codes: that of a failed resize becomes kErrOutOfMemory.
+constexpr ErrorCode OwnCode(ErrorCode status) { return status > 0 && quern::Failed(status) ? kErrOutOfMemory : status; }
+
 // For an entry point that returns its status.
 template <class... Outputs>
 ErrorCode EmptyOnError(ErrorCode status, Outputs... outputs) {
@@ -145,7 +148,6 @@ ErrorCode EmptyOnError(ErrorCode status, Outputs... outputs) {
 template <class... Outputs>
 HostStatus Report(ErrorCode status, ErrorCode* errorOut, Outputs... outputs) {
   EmptyOnError(status, outputs...);
-  const bool resize_failed = status > 0 && quern::Failed(status);
-  *errorOut = resize_failed ? kErrOutOfMemory : status;
-  return resize_failed ? status : kOk;
+  *errorOut = OwnCode(status);
+  return *errorOut != status ? status : kOk;
 }

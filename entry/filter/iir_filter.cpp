@@ -119,11 +119,9 @@ HostStatus CxIIR_Filter_H(ComplexVector signal, ComplexVector reverse, ComplexVe
 
 ErrorCode CxIIRReSig_Filter_H(RealVector signal, ComplexVector output, ComplexVector reverse, ComplexVector forward,
                               RealVector forwardState, ComplexVector reverseState, const uint8_t* keepState) {
-  ErrorCode code;
-  Report(Direct(quern::CxIIRReSigFilterCore, signal, output, reverse, forward, forwardState, reverseState,
-                *keepState == 1),
-         &code, output);
-  return code;
+  const ErrorCode status = Direct(quern::CxIIRReSigFilterCore, signal, output, reverse, forward, forwardState,
+                                  reverseState, *keepState == 1);
+  return EmptyOnError(OwnCode(status), output);
 }
 
 ErrorCode zeroPhaseFiltH(RealVector signal, RealVector reverse, RealVector forward, RealVector forwardState1,

@@ -20,7 +20,5 @@ HostStatus Generate(ArrayHandle<T, 1> out, int32_t samples, ErrorCode* errorOut,
 // For one that returns its code, and never the host's status.
 template <class T, class Fill>
 ErrorCode Generate(ArrayHandle<T, 1> out, int32_t samples, Fill fill) {
-  ErrorCode code;
-  Generate(out, samples, &code, fill);
-  return code;
+  return EmptyOnError(OwnCode(SizeAndFill(out, samples, fill)), out);
 }

@@ -33,9 +33,7 @@ HostStatus DecimateWBK(RealVector x, const int32_t* factor, const uint8_t* avera
 }
 
 ErrorCode CxDecimate_H(ComplexVector x, int32_t factor, int32_t average) {
-  ErrorCode code;
-  Report(DecimateWhole(x, factor, average), &code, x);
-  return code;
+  return EmptyOnError(OwnCode(DecimateWhole(x, factor, average)), x);
 }
 
 ErrorCode DecimateContinuous_H(RealVector x, int32_t factor, int32_t average, int32_t* nextIndex, int32_t reset,
