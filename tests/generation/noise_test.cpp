@@ -110,7 +110,8 @@ TEST(Noise, HasTheMeanAndVarianceOfItsDistribution) {
       {Poisson(0), 0, 0},
       {Poisson(3), 3, 3},
       {Poisson(500), 500, 500},
-      {Poisson(1e10), 1e10, 1e10},
+      {Poisson(9e12), 9e12, 9e12},
+      {Poisson(3e14), 3e14, 3e14},
       {Poisson(1e18), 1e18, 1e18},
       {Poisson(kMaxDouble), kMaxDouble, 0},  // No other double lies within reach.
       {Binomial(0, 0.5), 0, 0},
