@@ -15,7 +15,7 @@
 #include "quern/types.h"
 
 // The types of window.
-enum {
+enum WindowType {
   // Sums of cosines.
   kWindowRectangle = 0,
   kWindowHann = 1,
