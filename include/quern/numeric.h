@@ -39,7 +39,7 @@ QUERN_API ErrorCode PolyRootsNtBst_head(RealVector coefficients, RealVector real
 
 // The distinct roots, in `estimates`, and their multiplicities. Roots count as one if changing the coefficients by
 // about `tolerance` would make them so, as with 1 and 1.00001 at the default of 1e-10, which any tolerance that is not
-// positive selects. The work grows as the fourth power of the degree.
+// positive selects. The work can grow as the fourth power of the degree.
 //
 // If `refine` is nonzero the estimates descend in modulus, `refined` has more accurate values of them, and the
 // multiplicities are those of `refined`. Should the refinement not settle, `refined` has all the roots instead, with

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "frame/arrays.h"
 #include "frame/floating.h"
@@ -133,11 +134,19 @@ class SquareFreeSearch {
     for (int32_t i = 0; i < degree; ++i) derivative[i] = u[i] * (degree - i);
     PolyNormalizeLead<T>(derivative, degree);
 
+    // Each matrix has the columns of the one before, so the last has the least singular value of all. At the first
+    // level, where it is common that all roots are simple, that can show early that there is nothing to find.
+    double floor = 0;
+    if (std::exchange(first_level_, false)) {
+      QUERN_TRY(Equation(u, derivative, degree, degree - 1).LeastSingularValue(&floor));
+    }
     for (factors->distinct = 1; factors->distinct < degree; ++factors->distinct) {
       bool accepted = false;
       QUERN_TRY(Try(u, derivative, *factors, &accepted));
       if (accepted) return kOk;
+      if (!IsSuspicious(floor, least_value_, LargestModulus(u, degree + 1))) break;
     }
+    factors->distinct = degree;
     factors->g()[0] = 1;
     std::copy_n(u, degree + 1, factors->v());
     return kOk;
@@ -148,16 +157,24 @@ class SquareFreeSearch {
   static constexpr double kSteepFall = kIsComplex<T> ? 5e-8 : 5e-5;
 
   // The factors exist if u'·v - u·w = 0 has a solution.
-  ErrorCode Try(const T* u, const T* derivative, const Factors<T>& factors, bool* accepted) {
-    const int32_t degree = factors.degree, distinct = factors.distinct;
+  static SylvesterMatrix<T> Equation(const T* u, const T* derivative, int32_t degree, int32_t distinct) {
     SylvesterMatrix<T> matrix(int64_t{degree} + distinct, int64_t{2} * distinct + 1);
-    if (!matrix.data) return kErrOutOfMemory;
+    if (!matrix.data) return matrix;
     PlaceShiftedColumns<T>(derivative, degree, distinct + 1, matrix.data, matrix.cols);
     PlaceShiftedColumns<T>(u, degree + 1, distinct, matrix.data + distinct + 1, matrix.cols);
+    return matrix;
+  }
 
+  bool IsSuspicious(double value, double previous, double scale) const {
+    return value < small_value_ * scale || value < kSteepFall * previous;
+  }
+
+  ErrorCode Try(const T* u, const T* derivative, const Factors<T>& factors, bool* accepted) {
+    const int32_t degree = factors.degree, distinct = factors.distinct;
+    SylvesterMatrix<T> matrix = Equation(u, derivative, degree, distinct);
     const double previous = least_value_, scale = LargestModulus(u, degree + 1);
     QUERN_TRY(matrix.LeastSingularValue(&least_value_));
-    if (!(least_value_ < small_value_ * scale || least_value_ < kSteepFall * previous)) return kOk;
+    if (!IsSuspicious(least_value_, previous, scale)) return kOk;
 
     QUERN_TRY(matrix.NullVector(factors.v()));
     QUERN_TRY(CompleteFactors(u, factors));
@@ -186,6 +203,7 @@ class SquareFreeSearch {
   double small_value_;
   double small_misfit_;
   double least_value_ = 0;
+  bool first_level_ = true;
 };
 
 template <class T>

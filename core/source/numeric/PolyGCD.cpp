@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "frame/floating.h"
 #include "linalg/least_squares.h"
@@ -22,31 +23,51 @@ struct Operand {
   int32_t* cofactor_length;
 };
 
+// The matrix whose null vector interleaves the cofactors of q and p, if that of p has this degree.
+template <class T>
+SylvesterMatrix<T> Interleave(const Operand<T>& p, const Operand<T>& q, int32_t degree) {
+  SylvesterMatrix<T> matrix(int64_t{p.length} + degree, int64_t{2} * degree + 2);
+  if (!matrix.data) return matrix;
+  PlaceShiftedColumns<T>(p.c, p.length, degree + 1, matrix.data, matrix.cols, 2);
+  PlaceShiftedColumns<T>(q.c, q.length, degree + 1, matrix.data + 1, matrix.cols, 2);
+  return matrix;
+}
+
+// The least degree whose matrix is singular to within the tolerance, or else that of p. Each matrix has the columns of
+// the one before, so the least singular value never grows. A bisection will do, after a look at the largest matrix.
+template <class T>
+ErrorCode FindCofactorDegree(const Operand<T>& p, const Operand<T>& q, double tolerance, int32_t* degree) {
+  *degree = p.length - 1;
+  for (int32_t low = p.length - q.length, trial = *degree - 1; low < *degree; trial = std::midpoint(low, *degree)) {
+    const SylvesterMatrix<T> matrix = Interleave(p, q, trial);
+    double least;
+    QUERN_TRY(matrix.LeastSingularValue(&least));
+    if (least <= std::sqrt(matrix.cols) * tolerance) {
+      *degree = trial;
+    } else {
+      low = trial + 1;
+    }
+  }
+  return kOk;
+}
+
 // Leaves the cofactors alone if there is no divisor. p is not the shorter of the two.
 template <class T>
 ErrorCode FindCofactors(const Operand<T>& p, const Operand<T>& q, double tolerance) {
-  const int32_t excess = p.length - q.length;
-  for (int32_t degree = excess; degree < p.length - 1; ++degree) {
-    SylvesterMatrix<T> matrix(int64_t{p.length} + degree, int64_t{2} * degree + 2);
-    if (!matrix.data) return kErrOutOfMemory;
-    PlaceShiftedColumns<T>(p.c, p.length, degree + 1, matrix.data, matrix.cols, 2);
-    PlaceShiftedColumns<T>(q.c, q.length, degree + 1, matrix.data + 1, matrix.cols, 2);
-    double least;
-    QUERN_TRY(matrix.LeastSingularValue(&least));
-    if (least > std::sqrt(matrix.cols) * tolerance) continue;
+  int32_t degree;
+  QUERN_TRY(FindCofactorDegree(p, q, tolerance, &degree));
+  if (degree == p.length - 1) return kOk;
 
-    Scratch<T> interleaved(matrix.cols);
-    if (!interleaved) return kErrOutOfMemory;
-    QUERN_TRY(matrix.NullVector(interleaved));
-    const auto take = [](const T* first, int32_t length, const Operand<T>& operand) {
-      StridedCopy(length, first, 2, operand.cofactor, 1);
-      PolyMakeMonic(operand.cofactor, length);
-      *operand.cofactor_length = length;
-    };
-    take(interleaved + 1, degree + 1, p);
-    take(interleaved, degree + 1 - excess, q);
-    break;
-  }
+  Scratch<T> interleaved(degree + 1, 2);
+  if (!interleaved) return kErrOutOfMemory;
+  QUERN_TRY(Interleave(p, q, degree).NullVector(interleaved));
+  const auto take = [](const T* first, int32_t length, const Operand<T>& operand) {
+    StridedCopy(length, first, 2, operand.cofactor, 1);
+    PolyMakeMonic(operand.cofactor, length);
+    *operand.cofactor_length = length;
+  };
+  take(interleaved + 1, degree + 1, p);
+  take(interleaved, degree + 1 - (p.length - q.length), q);
   return kOk;
 }
 

@@ -27,7 +27,8 @@ ErrorCode PolyShiftMatrix(const T* c, int32_t n, T* matrix, int32_t k) {
 }
 inline constexpr auto& CxPolyShiftMatrix = PolyShiftMatrix<Complex>;
 
-// A matrix of zeros to be filled with such columns. It has no fewer rows than columns.
+// A matrix of zeros to be filled with such columns. It has no fewer rows than columns. If there was no
+// memory for it, `data` is null and the searches report that.
 template <class T>
 struct SylvesterMatrix {
   SylvesterMatrix(int64_t num_rows, int64_t num_cols)
@@ -37,7 +38,7 @@ struct SylvesterMatrix {
 
   ErrorCode LeastSingularValue(double* least) const {
     Scratch<double> values(cols);
-    if (!values) return kErrOutOfMemory;
+    if (!data || !values) return kErrOutOfMemory;
     QUERN_TRY(SVDS<T>(data, rows, cols, values));
     *least = values[cols - 1];
     return kOk;
@@ -47,7 +48,7 @@ struct SylvesterMatrix {
   ErrorCode NullVector(T* vector) {
     Scratch<double> values(cols);
     Scratch<T> v(cols, cols);
-    if (!values || !v) return kErrOutOfMemory;
+    if (!data || !values || !v) return kErrOutOfMemory;
     QUERN_TRY(SVDDri<T>(data, rows, cols, nullptr, values, v, false));
     StridedCopy<T>(cols, v + (cols - 1), cols, vector, 1);
     return kOk;
