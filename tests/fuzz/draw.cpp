@@ -170,7 +170,11 @@ Sizes DrawSizes(uint8_t first, uint8_t second) {
 
 void Draw(const Leaf& leaf, Gene gene, Sizes sizes, bool bounded) {
   Random random = RandomOf(gene);
-  if (leaf.rank > 0) leaf.Reshape(std::span<const int32_t>(DrawShape(leaf.rank, gene, sizes, random)).first(leaf.rank));
+  if (leaf.rank > 0) {
+    std::array<int32_t, 3> shape = DrawShape(leaf.rank, gene, sizes, random);
+    if (bounded) shape[0] = std::min(shape[0], kBoundedLength);
+    leaf.Reshape(std::span<const int32_t>(shape).first(leaf.rank));
+  }
   if (leaf.rank > 0 || leaf.buffer_length > 1) return DrawElements(leaf, gene, random);
 
   uint8_t choice = 1;

@@ -38,6 +38,9 @@ constexpr Rule kRules[] = {
     {"measurements_fetch", "n", kBounded},
 
     // numeric and filter
+    {"MultPolyRoots", "coefficients", kBounded},
+    {"PolyGCD", "a", kBounded},
+    {"PolyGCD", "b", kBounded},
     {"IIR", "forwardState", kKeptOnError},
     {"IIR", "reverseState", kKeptOnError},
 

@@ -8,11 +8,13 @@
 namespace quern::fuzz {
 
 inline constexpr int32_t kBufferLength = 320;
+inline constexpr int32_t kBoundedLength = 20;
 inline constexpr int32_t kSelectorValues = 40;
 
 enum Trait {
   // Of a parameter
-  kBounded,       // An amount of work, or a count of raw elements: kept at or below kBufferLength.
+  kBounded,       // An amount of work, or a count of raw elements: kept at or below kBufferLength. A vector whose
+                  // length sets a steeply growing amount of work: at or below kBoundedLength.
   kBuffer,        // A pointer to raw elements, of which it gets kBufferLength.
   kKeptOnError,   // An array that a failed call may leave changed and yet not empty.
   kWideSelector,  // It has more values than the usual integers reach: drawn evenly from the first kSelectorValues.
