@@ -1,3 +1,6 @@
+#include <dlfcn.h>
+#include <malloc.h>
+
 #include "quern/quern.h"
 #include "support/test.h"
 
@@ -43,6 +46,31 @@ TEST(Loader, FindsExportsAndCleansUpAtUnload) {
   RTSetCleanupProc(Increment, &cleaned, kCleanupRegister);
   HostUnloadModule(module);
   EXPECT_EQ(cleaned, 1);
+}
+
+TEST(Loader, LoadingAgainAndAgainLeavesNothingBehind) {
+  const auto load_use_unload = [] {
+    HostModule* module = HostLoadModule(QUERN_MODULE_PATH);
+    ASSERT_NE(module, nullptr) << HostLoadError();
+    PlanCell* slot = nullptr;
+    InstanceHolder* instance = nullptr;
+    const Vector<> x = Random().Values(107);  // A length whose plan holds further plans.
+    EXPECT_EQ(HOST_FUNCTION(module, SpectrumH)(x, &slot), kOk);
+    EXPECT_EQ(HOST_FUNCTION(module, SpectrumH_IDP)(x, &instance), kOk);
+    HOST_FUNCTION(module, TransformUnreserveProc)(&instance);
+    EXPECT_EQ(HostPendingCleanups(), 1);
+    HostUnloadModule(module);
+    EXPECT_EQ(dlopen(QUERN_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the module is still mapped";
+  };
+
+  // The first rounds fill the caches of the system's loader and heap. Under AddressSanitizer the heap reports nothing
+  // here, and the leak checker takes over.
+  size_t in_use[2];
+  for (size_t& bytes : in_use) {
+    for (int round = 0; round < 30; ++round) load_use_unload();
+    bytes = mallinfo2().uordblks;
+  }
+  EXPECT_LE(in_use[1], in_use[0]);
 }
 
 }  // namespace
