@@ -2,7 +2,6 @@
 
 #include "entry/linalg/shapes.h"
 #include "frame/memory.h"
-#include "linalg/lapack_support.h"
 #include "quern/linalg.h"
 
 namespace {

@@ -92,6 +92,16 @@ namespace quern {
 template <class T>
 inline constexpr bool kIsComplex = std::is_same_v<T, Complex> || std::is_same_v<T, ComplexSingle>;
 
+// Whichever of two functions is for the element type T.
+template <class T, class RealForm, class ComplexForm>
+constexpr auto Twin(RealForm real, ComplexForm complex) {
+  if constexpr (kIsComplex<T>) {
+    return complex;
+  } else {
+    return real;
+  }
+}
+
 // The number of real parts in an element.
 template <class T>
 inline constexpr int32_t kParts = kIsComplex<T> ? 2 : 1;

@@ -19,7 +19,7 @@ ErrorCode BandEqsSetDri(const T* band, int32_t n, int32_t kl, int32_t ku, T* b, 
   ToColumnMajor(band, diagonals, n, storage + kl, stride);
 
   int32_t info;
-  Twin<T>(dgbsv_, zgbsv_)(&n, &kl, &ku, &nrhs, storage, &stride, pivots, x, &n, &info);
+  LapackTwin<T>(dgbsv_, zgbsv_)(&n, &kl, &ku, &nrhs, storage, &stride, pivots, x, &n, &info);
   assert(info >= 0);
   if (info > 0) return kErrSingular;
   ToRowMajor(x.data(), n, nrhs, b);

@@ -35,9 +35,9 @@ ErrorCode Decompose(Decomposition<T>& d) {
              d.cosines, d.sines, d.u, &d.m, d.v, &d.p, d.q, &d.n, work, size, more_work..., order, info, 1, 1, 1);
     };
     if constexpr (kIsComplex<T>) {
-      call(zggsvd3_, real_work.data());
+      call(Guarded(zggsvd3_), real_work.data());
     } else {
-      call(dggsvd3_);
+      call(Guarded(dggsvd3_));
     }
   };
   return WithWorkspace<T>(routine, kErrNoConvergence);

@@ -23,11 +23,11 @@ ErrorCode hessenbergdec(const T* a, int32_t n, int32_t ilo, int32_t ihi, OutOrIn
   };
 
   // The reduction leaves its reflectors below the subdiagonal, and Q is then built over them.
-  QUERN_TRY(run(Twin<T>(dgehrd_, zgehrd_)));
+  QUERN_TRY(run(LapackTwin<T>(dgehrd_, zgehrd_)));
   h = Destination(a, h);
   ToRowMajor(columns.data(), n, n, h);
   KeepUpperPart(h, n, 1);
-  QUERN_TRY(run(Twin<T>(dorghr_, zunghr_)));
+  QUERN_TRY(run(LapackTwin<T>(dorghr_, zunghr_)));
   ToRowMajor(columns.data(), n, n, q);
   return kOk;
 }

@@ -30,7 +30,7 @@ ErrorCode MatrixBalance(int32_t job, const T* a, int32_t n, int32_t* ilo, int32_
   const auto columns = ColumnMajorCopy(a, n, n);
   if (!columns) return kErrOutOfMemory;
   int32_t low, high, info;
-  Twin<T>(dgebal_, zgebal_)(&kJobLetters[job], &n, columns, &n, &low, &high, scale, &info, 1);
+  LapackTwin<T>(dgebal_, zgebal_)(&kJobLetters[job], &n, columns, &n, &low, &high, scale, &info, 1);
   if (info != 0) return kErrInternal;
 
   ToRowMajor(columns.data(), n, n, Destination(a, out));
@@ -53,7 +53,7 @@ ErrorCode eigenVBack(int32_t job, int32_t side, int32_t n, int32_t ilo, int32_t 
   const char* const side_letter = side == kEigenvectorSideRight ? "R" : "L";
   const int32_t low = ilo + 1, high = ihi + 1;
   int32_t info;
-  Twin<T>(dgebak_, zgebak_)(&kJobLetters[job], side_letter, &n, &low, &high, scale, &m, columns, &n, &info, 1, 1);
+  LapackTwin<T>(dgebak_, zgebak_)(&kJobLetters[job], side_letter, &n, &low, &high, scale, &m, columns, &n, &info, 1, 1);
   assert(info == 0);
 
   ToRowMajor(columns.data(), n, m, Destination(v, out));

@@ -43,13 +43,13 @@ struct LqOfTranspose {
 
   void Factor(T* matrix, T* tau, T* work, int32_t size) const {
     int32_t info;
-    Twin<T>(dgelqf_, zgelqf_)(&n, &m, matrix, &stride, tau, work, &size, &info);
+    LapackTwin<T>(dgelqf_, zgelqf_)(&n, &m, matrix, &stride, tau, work, &size, &info);
     assert(info == 0);
   }
 
   void FormQ(T* matrix, const T* tau, T* work, int32_t size) const {
     int32_t info;
-    Twin<T>(dorglq_, zunglq_)(&inner, &m, &k, matrix, &stride, tau, work, &size, &info);
+    LapackTwin<T>(dorglq_, zunglq_)(&inner, &m, &k, matrix, &stride, tau, work, &size, &info);
     assert(info == 0);
   }
 
@@ -73,7 +73,7 @@ struct LqOfTranspose {
 
 ErrorCode FactorWithPivoting(double* columns, int32_t m, int32_t n, int32_t* permutation, double* tau) {
   return WithWorkspace<double>([&](double* work, const int32_t* size, int32_t* info) {
-    dgeqp3_(&m, &n, columns, &m, permutation, tau, work, size, info);
+    Guarded(dgeqp3_)(&m, &n, columns, &m, permutation, tau, work, size, info);
   });
 }
 
@@ -81,7 +81,7 @@ ErrorCode FactorWithPivoting(Complex* columns, int32_t m, int32_t n, int32_t* pe
   const AlignedScratch<double> norms(2, n);
   if (!norms) return kErrOutOfMemory;
   return WithWorkspace<Complex>([&](Complex* work, const int32_t* size, int32_t* info) {
-    zgeqp3_(&m, &n, columns, &m, permutation, tau, work, size, norms, info);
+    Guarded(zgeqp3_)(&m, &n, columns, &m, permutation, tau, work, size, norms, info);
   });
 }
 
@@ -129,7 +129,7 @@ ErrorCode QRWithPivot(const T* a, int32_t m, int32_t n, int32_t economy, int32_t
   if (!q) return kOk;
 
   QUERN_TRY(WithWorkspace<T>([&](T* work, const int32_t* size, int32_t* info) {
-    Twin<T>(dorgqr_, zungqr_)(&m, &inner, &k, columns, &m, tau, work, size, info);
+    LapackTwin<T>(dorgqr_, zungqr_)(&m, &inner, &k, columns, &m, tau, work, size, info);
   }));
   ToRowMajor(columns.data(), m, inner, q);
   return kOk;

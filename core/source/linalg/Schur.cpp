@@ -44,9 +44,9 @@ ErrorCode SortOnce(T* t, int32_t n, int32_t sort, T* u, Complex* eigenvalues) {
   return SortBlocks(t, n, sort, key, [&](int32_t first, int32_t second, int32_t end) {
     int32_t from = first + 1, to = second + 1, info;
     if constexpr (kIsComplex<T>) {
-      ztrexc_(u ? "V" : "N", &n, t, &n, u, &n, &from, &to, &info, 1);
+      Guarded(ztrexc_)(u ? "V" : "N", &n, t, &n, u, &n, &from, &to, &info, 1);
     } else {
-      dtrexc_(u ? "V" : "N", &n, t, &n, u, &n, &from, &to, work, &info, 1);
+      Guarded(dtrexc_)(u ? "V" : "N", &n, t, &n, u, &n, &from, &to, work, &info, 1);
     }
     std::rotate(eigenvalues + first, eigenvalues + second, eigenvalues + end);
     return ExchangeStatus(info);
@@ -80,9 +80,11 @@ ErrorCode ColumnMajorSchur(T* t, int32_t n, SchurSelector<T> select, int32_t* nu
   int32_t count = 0, failed_at = 0;
   QUERN_TRY(WithWorkspace<T>([&](T* work, const int32_t* size, int32_t* info) {
     if constexpr (kIsComplex<T>) {
-      zgees_(vectors, selects, select, &n, t, &n, &count, eigenvalues, u, &n, work, size, reals, picked, info, 1, 1);
+      Guarded(zgees_)(vectors, selects, select, &n, t, &n, &count, eigenvalues, u, &n, work, size, reals, picked, info,
+                      1, 1);
     } else {
-      dgees_(vectors, selects, select, &n, t, &n, &count, reals, reals + n, u, &n, work, size, picked, info, 1, 1);
+      Guarded(dgees_)(vectors, selects, select, &n, t, &n, &count, reals, reals + n, u, &n, work, size, picked, info, 1,
+                      1);
     }
     failed_at = *info;
   }));

@@ -20,7 +20,7 @@ ErrorCode SolveSingular(double* k, int32_t n, double* b, double tolerance) {
   const int32_t one = 1;
   int32_t rank;
   const auto routine = [&](double* work, const int32_t* size, int32_t* info) {
-    dgelsd_(&n, &n, &one, k, &n, b, &n, values, &tolerance, &rank, work, size, indices, info);
+    Guarded(dgelsd_)(&n, &n, &one, k, &n, b, &n, values, &tolerance, &rank, work, size, indices, info);
   };
   return WithWorkspace<double>(routine, kErrNoConvergence);
 }

@@ -72,7 +72,7 @@ ErrorCode SolveReduced(const TriangularSylvester<T>& e, const T* u, const T* v, 
 
   std::copy_n(y.data(), count, spare.data());
   int32_t info;
-  const auto trsyl = Twin<T>(dtrsyl_, ztrsyl_);
+  const auto trsyl = LapackTwin<T>(dtrsyl_, ztrsyl_);
   trsyl(e.adjoint_t ? "C" : "N", e.adjoint_s ? "C" : "N", &e.sign, &e.p, &e.q, e.t, &e.p, e.s, &e.q, y, &e.p, scale,
         &info, 1, 1);
   assert(info >= 0);

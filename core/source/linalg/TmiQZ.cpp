@@ -54,7 +54,7 @@ ErrorCode ReduceToHessenbergTriangular(const Pencil<T>& p) {
   if (p.q) std::copy_n(q.data(), n * n, p.q);
 
   int32_t info;
-  const auto gghrd = Twin<T>(dgghrd_, zgghrd_);
+  const auto gghrd = LapackTwin<T>(dgghrd_, zgghrd_);
   gghrd(p.q_job(), p.z ? "I" : "N", &n, &first, &n, p.s, &n, p.t, &n, p.q, &n, p.z, &n, &info, 1, 1);
   assert(info == 0);
   return kOk;
@@ -70,11 +70,11 @@ ErrorCode Iterate(const Pencil<T>& p) {
   const int32_t n = p.n, first = 1;
   const auto routine = [&](T* work, const int32_t* size, int32_t* info) {
     if constexpr (kIsComplex<T>) {
-      zhgeqz_("S", p.q_job(), p.z_job(), &n, &first, &n, p.s, &n, p.t, &n, p.alpha, p.beta, p.q, &n, p.z, &n, work,
-              size, p.reals, info, 1, 1, 1);
+      Guarded(zhgeqz_)("S", p.q_job(), p.z_job(), &n, &first, &n, p.s, &n, p.t, &n, p.alpha, p.beta, p.q, &n, p.z, &n,
+                       work, size, p.reals, info, 1, 1, 1);
     } else {
-      dhgeqz_("S", p.q_job(), p.z_job(), &n, &first, &n, p.s, &n, p.t, &n, p.reals, p.reals + n, p.beta, p.q, &n, p.z,
-              &n, work, size, info, 1, 1, 1);
+      Guarded(dhgeqz_)("S", p.q_job(), p.z_job(), &n, &first, &n, p.s, &n, p.t, &n, p.reals, p.reals + n, p.beta, p.q,
+                       &n, p.z, &n, work, size, info, 1, 1, 1);
     }
   };
   QUERN_TRY(WithWorkspace<T>(routine, kErrNoConvergence));
@@ -87,8 +87,8 @@ ErrorCode RunDriver(const Pencil<double>& p) {
   const int32_t n = p.n;
   int32_t num_selected;
   const auto routine = [&](double* work, const int32_t* size, int32_t* info) {
-    dgges_(p.q_job(), p.z_job(), "N", nullptr, &n, p.s, &n, p.t, &n, &num_selected, p.reals, p.reals + n, p.beta, p.q,
-           &n, p.z, &n, work, size, nullptr, info, 1, 1, 1);
+    Guarded(dgges_)(p.q_job(), p.z_job(), "N", nullptr, &n, p.s, &n, p.t, &n, &num_selected, p.reals, p.reals + n,
+                    p.beta, p.q, &n, p.z, &n, work, size, nullptr, info, 1, 1, 1);
   };
   QUERN_TRY(WithWorkspace<double>(routine, kErrNoConvergence));
   GatherAlpha(p);
@@ -108,9 +108,9 @@ ErrorCode Sort(const Pencil<T>& p, int32_t sort) {
   const auto exchange = [&](int32_t first, int32_t second, int32_t /*end*/) {
     int32_t from = first + 1, to = second + 1, info;
     if constexpr (kIsComplex<T>) {
-      ztgexc_(&want_q, &want_z, &n, p.s, &n, p.t, &n, p.q, &n, p.z, &n, &from, &to, &info);
+      Guarded(ztgexc_)(&want_q, &want_z, &n, p.s, &n, p.t, &n, p.q, &n, p.z, &n, &from, &to, &info);
     } else {
-      dtgexc_(&want_q, &want_z, &n, p.s, &n, p.t, &n, p.q, &n, p.z, &n, &from, &to, work, &work_size, &info);
+      Guarded(dtgexc_)(&want_q, &want_z, &n, p.s, &n, p.t, &n, p.q, &n, p.z, &n, &from, &to, work, &work_size, &info);
     }
     return ExchangeStatus(info);
   };
@@ -133,9 +133,10 @@ ErrorCode WriteEigenvectors(const Pencil<T>& p, T* right, T* left) {
   const char* const side = !left ? "R" : !right ? "L" : "B";
   int32_t count, info;
   if constexpr (kIsComplex<T>) {
-    ztgevc_(side, "B", nullptr, &n, p.s, &n, p.t, &n, p.q, &n, p.z, &n, &n, &count, work, p.reals, &info, 1, 1);
+    Guarded(ztgevc_)(side, "B", nullptr, &n, p.s, &n, p.t, &n, p.q, &n, p.z, &n, &n, &count, work, p.reals, &info, 1,
+                     1);
   } else {
-    dtgevc_(side, "B", nullptr, &n, p.s, &n, p.t, &n, p.q, &n, p.z, &n, &n, &count, work, &info, 1, 1);
+    Guarded(dtgevc_)(side, "B", nullptr, &n, p.s, &n, p.t, &n, p.q, &n, p.z, &n, &n, &count, work, &info, 1, 1);
   }
   if (info != 0) return kErrInternal;
   if (right) ToRowMajor(p.z, n, n, right);

@@ -9,7 +9,7 @@ namespace quern {
 ErrorCode TriDiagLU(int32_t n, double* dl, double* d, double* du, double* du2, int32_t* ipiv) {
   if (n < 1) return kErrEmptyInput;
   int32_t info;
-  dgttrf_(&n, dl, d, du, du2, ipiv, &info);
+  Guarded(dgttrf_)(&n, dl, d, du, du2, ipiv, &info);
   assert(info >= 0);
   return info == 0 ? kOk : kWarnSingular;
 }
@@ -27,7 +27,7 @@ ErrorCode TriDiagEqsSetByLU(int32_t transpose, int32_t n, int32_t nrhs, const do
   const AlignedScratch<double> x = ColumnMajorCopy(b, n, nrhs);
   if (!x) return kErrOutOfMemory;
   int32_t info;
-  dgttrs_(transpose ? "T" : "N", &n, &nrhs, dl, d, du, du2, ipiv, x, &n, &info, 1);
+  Guarded(dgttrs_)(transpose ? "T" : "N", &n, &nrhs, dl, d, du, du2, ipiv, x, &n, &info, 1);
   assert(info == 0);
   ToRowMajor(x.data(), n, nrhs, b);
   return kOk;

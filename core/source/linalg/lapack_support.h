@@ -10,17 +10,15 @@
 #include "frame/complex.h"
 #include "frame/memory.h"
 #include "platform/lapack.h"
+#include "platform/lapack_lock.h"
 
 namespace quern {
 
-// The real or the complex twin of a routine, where the two take the same arguments: Twin<T>(dgelqf_, zgelqf_)(...).
+// The real or the complex twin of a routine, where the two take the same arguments: LapackTwin<T>(dgelqf_,
+// zgelqf_)(...).
 template <class T, class RealRoutine, class ComplexRoutine>
-constexpr auto Twin(RealRoutine real, ComplexRoutine complex) {
-  if constexpr (kIsComplex<T>) {
-    return complex;
-  } else {
-    return real;
-  }
+constexpr auto LapackTwin(RealRoutine real, ComplexRoutine complex) {
+  return Guarded(Twin<T>(real, complex));
 }
 
 // Calls routine(T* work, const int32_t* lwork, int32_t* info) twice: to ask for the best size of the workspace, and
@@ -103,13 +101,13 @@ class OptionalSquare {
 inline void Gemm(CBLAS_ORDER order, CBLAS_TRANSPOSE op_a, CBLAS_TRANSPOSE op_b, int32_t m, int32_t n, int32_t k,
                  double alpha, const double* a, int32_t lda, const double* b, int32_t ldb, double beta, double* c,
                  int32_t ldc) {
-  cblas_dgemm(order, op_a, op_b, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
+  Guarded(cblas_dgemm)(order, op_a, op_b, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
 }
 
 inline void Gemm(CBLAS_ORDER order, CBLAS_TRANSPOSE op_a, CBLAS_TRANSPOSE op_b, int32_t m, int32_t n, int32_t k,
                  Complex alpha, const Complex* a, int32_t lda, const Complex* b, int32_t ldb, Complex beta, Complex* c,
                  int32_t ldc) {
-  cblas_zgemm(order, op_a, op_b, m, n, k, &alpha, a, lda, b, ldb, &beta, c, ldc);
+  Guarded(cblas_zgemm)(order, op_a, op_b, m, n, k, &alpha, a, lda, b, ldb, &beta, c, ldc);
 }
 
 }  // namespace quern
