@@ -77,8 +77,8 @@ QUERN_API ErrorCode CxPolyGCD_H(ComplexVector a, ComplexVector b, ComplexVector 
 QUERN_API HostStatus Line1(RealVector x, const double* b, const double* a, ErrorCode* errorOut);
 QUERN_API HostStatus LinEv(RealMatrix x, const double* a, const double* b, ErrorCode* errorOut);
 
-// x = (x − mean) / sdev, with the deviation of a population (divisor n). Constant data give NaN or infinities, with
-// status 0.
+// x = (x − mean) / sdev, with the deviation of a population (divisor n). Constant data have sdev 0 and become NaN,
+// with status 0.
 QUERN_API HostStatus Norm1(RealVector x, double* sdev, double* mean, ErrorCode* errorOut);
 QUERN_API HostStatus Norm2(RealMatrix x, double* mean, double* sdev, ErrorCode* errorOut);
 

@@ -23,6 +23,7 @@ TEST(Scaling, VectorAndMatrixFormsTakeTheirScalarsInOppositeOrders) {
       {Norm1, Norm2, {1e200, 5e200}, {-1, 1}, 2e200, 3e200},
       {Norm1, Norm2, {1e-170, 5e-170}, {-1, 1}, 2e-170, 3e-170},
       {Norm1, Norm2, {3, 3}, {iDNaN, iDNaN}, 0, 3},
+      {Norm1, Norm2, {0.1, 0.1, 0.1}, {iDNaN, iDNaN, iDNaN}, 0, 0.1},  // Their sum rounds.
       {Scale1DWBK, Scale, {2, iDNaN, 4, 6}, {-1, iDNaN, 0, 1}, 4, 2},
       {Scale1DWBK, Scale, {3, 3}, {0, 0}, 3, 1},
       {Scale1DWBK, Scale, {-1e308, 1e308}, {-1, 1}, 0, 1e308},

@@ -16,6 +16,10 @@ double MeanSquare(int32_t n, Term term) {
   return sum / n;
 }
 
+bool IsFiniteConstant(const double* x, int32_t n) {
+  return std::isfinite(x[0]) && std::all_of(x, x + n, [first = x[0]](double v) { return v == first; });
+}
+
 // By repeated squaring, for an exponent from 1 up.
 double IntegerPower(double base, int32_t exponent) {
   double power = exponent % 2 ? base : 1;
@@ -38,6 +42,13 @@ ErrorCode Mean(const double* x, int32_t n, double* mean) {
 
 ErrorCode MeanStdDev(const double* x, int32_t n, double* mean, double* sdev) {
   QUERN_TRY(Mean(x, n, mean));
+  if (IsFiniteConstant(x, n)) {
+    // The rounding of the mean would otherwise pass for a deviation.
+    *mean = x[0];
+    *sdev = 0;
+    return kOk;
+  }
+
   const auto variance_times_square_of = [x, n, centre = *mean](double scale) {
     return MeanSquare(n, [=](int32_t i) { return (x[i] - centre) * scale; });
   };

@@ -11,7 +11,7 @@ namespace quern {
 
 ErrorCode Mean(const double* x, int32_t n, double* mean);
 
-// The deviation is that of a population, with divisor n.
+// The deviation is that of a population, with divisor n. It is exactly 0 for constant data.
 ErrorCode MeanStdDev(const double* x, int32_t n, double* mean, double* sdev);
 
 // The central moment of an order from 1 up, else kErrOrderTooLow.
