@@ -23,8 +23,7 @@ typedef struct pulse_workspace pulse_workspace;
 
 enum {
   // The centres of the fullest bins in the lower and the upper 40 % of the range, so that samples of 0 and 1 in ten
-  // bins
-  // give 0.05 and 0.95.
+  // bins give 0.05 and 0.95.
   kStateLevelsHistogram = 0,
   // The minimum and the maximum.
   kStateLevelsExtremes = 1,
@@ -32,7 +31,8 @@ enum {
   kStateLevelsAutomatic = 2,
 };
 
-// The `flag` of every measurement: what the automatic method does if only one of its two bins is full enough.
+// The `flag` of every measurement: what the automatic method does if only one of its two bins is full enough. It
+// takes the extreme for the other level alone, or for both.
 enum { kStateFallbackEach = 0, kStateFallbackBoth = 1 };
 
 // The two state levels and the amplitude; t0 plays no part. A first sample of NaN makes them NaN. Later ones are passed
@@ -94,7 +94,8 @@ QUERN_API ErrorCode PulseMeas(RealVector waveform, int32_t polarity, int32_t num
 // The mean and the RMS value over the period that PulseMeas finds, rounded to whole samples.
 //
 // Beware: levels in percent are converted within the caller's record, whose `units` stay. Fill it anew before each
-// call. Codes: kErrTooFewCrossings.
+// call.
+// Codes: kErrTooFewCrossings.
 QUERN_API ErrorCode CycleRMSAverage(RealVector waveform, int32_t number, reference_levels* levels,
                                     const measurement_settings* settings, pulse_workspace** slot, double* mean,
                                     double* rms, double* startTime, double* endTime, double* lowLevel, double* midLevel,
@@ -110,7 +111,8 @@ QUERN_API ErrorCode CycleRMSAverage(RealVector waveform, int32_t number, referen
 // not finite for a single bin.
 //
 // Beware: levels in percent are converted within the caller's record, whose `units` stay. Fill it anew before each
-// call. Codes: kErrZeroAmplitude for a constant; kErrReferenceLevelOrder also for low = high; kErrTooFewEdges;
+// call.
+// Codes: kErrZeroAmplitude for a constant; kErrReferenceLevelOrder also for low = high; kErrTooFewEdges;
 // kErrDuration if the two crossings cannot be told apart, whose times are then given as if dt were 1.
 QUERN_API ErrorCode TransMeas(RealVector waveform, int32_t polarity, int32_t number, reference_levels* levels,
                               const measurement_settings* settings, pulse_workspace** slot, double* slewRate,

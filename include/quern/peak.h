@@ -57,6 +57,9 @@ typedef struct PeakDetectState {
 // found, with one exception. Of two vertices less than one sample apart only one is reported: the stronger within a
 // call, but the earlier if a call has already delivered it.
 //
+// Choose a width greater than any run of equal samples at the top of a peak, as clipping or quantisation leaves them.
+// A run that fills the window hides its peak from a width of 5 or more, and width 3 reports both of its ends.
+//
 // A second derivative below 1e-10 in size counts as none, so very small or very slow peaks are missed. Under
 // kPeakModeMagnifyFlat, a block that spans less than 1e-8 together with the `width` samples before it is searched with
 // its mean removed and each window scaled to about 1. Results are in the units of the data either way.

@@ -9,7 +9,8 @@
 // ---------------------------------------------------------------------------------------------------------------------
 // Descriptive statistics
 //
-// Each reports kErrEmptyInput for an empty sample. Sums are plain sums in index order, and can overflow.
+// Each reports kErrEmptyInput for an empty sample. Sums are plain sums in index order, so the squares of samples beyond
+// 1e154 overflow and those of samples below 1e-154 underflow.
 // ---------------------------------------------------------------------------------------------------------------------
 
 // The arithmetic mean of x.
@@ -42,7 +43,8 @@ QUERN_API ErrorCode ModeH(RealVector x, int32_t bins, RealVector modes);
 // ---------------------------------------------------------------------------------------------------------------------
 
 // Counts x in `bins` equal bins from its minimum to its maximum, which joins the last bin. NaN is not counted. If all
-// values are equal, so are the centres, and the last bin counts all n samples.
+// values are equal, so are the centres, and the last bin counts all n samples. An infinite sample leaves no finite
+// centre and no meaningful count, with status 0.
 // Codes: kErrEmptyInput for no samples or no bins.
 QUERN_API HostStatus histgran_head(RealVector x, const int32_t* bins, IntVector counts, RealVector centres,
                                    ErrorCode* errorOut);
