@@ -33,7 +33,10 @@ TEST(Gauss, AvoidsOrAdmitsCancellation) {
                          {At(TS_Gauss, 0.5, -200.5, 200, 1), iDNaN},
                          {At(TS_Gauss, 0.5, -2000.5, 2000, 1), iDNaN},
                          {At(TS_Gauss, 0.5, 2000.5, 2000, 1), iDInf},
+                         {At(TS_Gauss, -0.98, 27.625, 26.5, 1.5625), iDNaN},
                      });
+  // That last value is small but has hardly a digit left. A true zero has none either, and is given all the same.
+  EXPECT_NEAR(At(TS_Gauss, 0.3920638532475769, -1.5, 2.25, 1.1), 0, 1e-15);
 }
 
 TEST(Gauss, AtItsEdges) {

@@ -80,21 +80,28 @@ Estimate AboutOne(double a, double b, double c, double x) {
   return {estimate.value, estimate.error * (1 + offset / kEpsilon)};
 }
 
+bool IsWithin(Estimate estimate, double tolerance) { return estimate.error < tolerance * std::abs(estimate.value); }
+
 // With large parameters the usual method can cancel. The others that converge at x are then tried, slow as they may be.
-double BestOf(Method usual, double a, double b, double c, double x) {
-  const auto is_within = [](Estimate estimate, double tolerance) {
-    return estimate.error < tolerance * std::abs(estimate.value);
-  };
+Estimate BestOf(Method usual, double a, double b, double c, double x) {
   Estimate best = usual(a, b, c, x);
   for (const Method other : {GaussSeries, ByEuler, ByPfaffInA, ByPfaffInB, AboutOne}) {
     const bool converges = other == AboutOne ? x > 0.1 : other == GaussSeries || other == ByEuler ? x > -0.9 : x < 0.45;
-    if (other == usual || !converges || is_within(best, 1e-12)) continue;
+    if (other == usual || !converges || IsWithin(best, 1e-12)) continue;
     if (const Estimate estimate = other(a, b, c, x); estimate.error < best.error) best = estimate;
   }
+  return best;
+}
+
+// The best value, or NaN if it has too few digits.
+double ValueBy(Method usual, double a, double b, double c, double x) {
+  const Estimate best = BestOf(usual, a, b, c, x);
   // An infinite sum is a true overflow only if no terms can cancel.
   const bool overflows = best.value == iDInf && std::min({a, b, c, x}) > 0;
-  const bool is_usable = is_within(best, kBarelyUsable) || best.error < kGoodEnough || overflows;
-  return is_usable ? best.value : NotConverged();
+  if (IsWithin(best, kBarelyUsable) || overflows) return best.value;
+  // At a zero of the function, digits are counted against its size a little way off.
+  const Estimate nearby = BestOf(usual, a, b, c, x - x * (1 - x) / 64);
+  return best.error < kBarelyUsable * (std::abs(nearby.value) - nearby.error) ? best.value : NotConverged();
 }
 
 }  // namespace
@@ -110,9 +117,9 @@ double qkGauss2011(double a, double b, double c, double x) {
   if (IsNearPole(c) && !ends_first(a) && !ends_first(b)) return Flagged(Overflow, iDInf);
   if (IsNearPole(a) || IsNearPole(b)) return qkHyp2F1Series(a, b, c, x);
   if (x == 1) return GammaQuotient(c, d, c - a, c - b);
-  if (IsNearPole(c - a) || IsNearPole(c - b)) return BestOf(ByEuler, a, b, c, x);
-  if (x < 0.2) return BestOf(b > 0 ? ByPfaffInB : ByPfaffInA, a, b, c, x);
-  return BestOf(x <= 0.9 || d >= 10 ? GaussSeries : AboutOne, a, b, c, x);
+  if (IsNearPole(c - a) || IsNearPole(c - b)) return ValueBy(ByEuler, a, b, c, x);
+  if (x < 0.2) return ValueBy(b > 0 ? ByPfaffInB : ByPfaffInA, a, b, c, x);
+  return ValueBy(x <= 0.9 || d >= 10 ? GaussSeries : AboutOne, a, b, c, x);
 }
 
 }  // namespace quern
