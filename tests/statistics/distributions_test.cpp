@@ -53,6 +53,18 @@ TEST(Distributions, MatchTheirClosedForms) {
   EXPECT_TRUE(std::isnan(Value(ChiSquare_head, iDNaN, 0)));
 }
 
+// Callers pass such a number for infinitely many. Expected values from mpmath and the limit as chi-square.
+TEST(Distributions, HoldForHugeDegreesOfFreedom) {
+  EXPECT_TRUE(Close(Value(TDist_head, -2.5, kMaxInt32), 0.006209665362761335, 1e-13));
+  for (double x = 0.125; x < 4; x += 0.125) {
+    SCOPED_TRACE(x);
+    const double chi_square_of_four = 1 - (1 + 2 * x) * std::exp(-2 * x);
+    EXPECT_NEAR(Value(TDist_head, x, kMaxInt32), 0.5 * std::erfc(-x / std::sqrt(2.0)), 1e-9);
+    EXPECT_NEAR(Value(FDist_head, x, 4, kMaxInt32), chi_square_of_four, 1e-9);
+    EXPECT_NEAR(Value(FDist_head, 1 / x, kMaxInt32, 4), 1 - chi_square_of_four, 1e-9);
+  }
+}
+
 TEST(Quantiles, LieJustBelowTheTrueOnes) {
   const std::pair<double, double> kFoundAndTrue[] = {
       {Value(InvTdist_head, 0.975, 10), 2.228138851986274},

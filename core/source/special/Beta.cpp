@@ -1,5 +1,5 @@
 // The beta function, and the incomplete one by a continued fraction on the side of the mean where x lies.
-// DLMF 8.17.22; Abramowitz and Stegun 26.5.8 and 26.5.9.
+// Abramowitz and Stegun 26.5.9.
 
 #include <algorithm>
 
@@ -41,10 +41,10 @@ double GaussFraction(double a, double b, double z) {
   return NotConverged();
 }
 
-// I_x(a, b) for x up to the mean a/(a + b), and y = 1 − x. The second fraction is Pfaff's transformation of the first.
+// I_x(a, b) for x up to the mean a/(a + b), and y = 1 − x. The fraction in −x/y converges as fast as the better known
+// one in x, whose every other level cancels by the factor y when a is large.
 double LowerTail(double a, double b, double x, double y) {
-  const double fraction =
-      (a + b - 2) * x / (a - 1) < 1 ? GaussFraction(a, a + b, x) : GaussFraction(a, 1 - b, -x / y) / y;
+  const double fraction = GaussFraction(a, 1 - b, -x / y) / y;
   const double ln_tail = LnBetaWeight(a, b, x, y) + std::log(fraction / a);
   return std::isfinite(ln_tail) ? std::exp(std::min(ln_tail, 0.0)) : iDNaN;
 }
@@ -63,9 +63,13 @@ double qkBeta(double a, double b) {
 double qkIncompleteBeta(double a, double b, double x) {
   if (!AreFinite(a, b, x)) return iDNaN;
   if (a < 0 || b < 0 || x < 0 || x > 1) return OutOfDomain();
-  if (x == 0 || x == 1) return x;
-  if (a == 1) return b == 1 ? x : -std::expm1(b * std::log1p(-x));
-  return x <= a / (a + b) ? LowerTail(a, b, x, 1 - x) : 1 - LowerTail(b, a, 1 - x, x);
+  return IncompleteBetaOfShares(a, b, x, 1 - x);
+}
+
+double special::IncompleteBetaOfShares(double a, double b, double x, double y) {
+  if (x == 0 || y == 0) return x;
+  if (a == 1) return b == 1 ? x : -std::expm1(b * (x < y ? std::log1p(-x) : std::log(y)));
+  return x * b <= y * a ? LowerTail(a, b, x, y) : 1 - LowerTail(b, a, y, x);
 }
 
 }  // namespace quern

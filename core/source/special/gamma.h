@@ -39,5 +39,8 @@ double LnAbsGamma(double x);
 // ln(x^a·e^-x / Γ(a)) for a, x > 0, without the cancellation of those three terms for large a.
 double LnGammaWeight(double a, double x);
 
+// I_x(a, b), unchecked, for a caller that knows y = 1 − x better than x can tell it.
+double IncompleteBetaOfShares(double a, double b, double x, double y);
+
 }  // namespace special
 }  // namespace quern

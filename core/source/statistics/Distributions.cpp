@@ -8,16 +8,16 @@
 namespace quern {
 namespace {
 
-// I_x(a, b) at x = u/(u + v). The quotient cannot tell how far it is from 1, so `from_above` forms that distance.
-double BetaOfOdds(double a, double b, double u, double v, bool from_above) {
-  return from_above ? 1 - qkIncompleteBeta(b, a, v / (u + v)) : qkIncompleteBeta(a, b, u / (u + v));
+// I_x(a, b) at x = u/(u + v). One of u and v may be 0 or infinite.
+double BetaOfOdds(double a, double b, double u, double v) {
+  return special::IncompleteBetaOfShares(a, b, 1 / (1 + v / u), 1 / (1 + u / v));
 }
 
 // P(|T| > |t|).
 double TwoSidedTail(int32_t df, double t) {
   // Only Cauchy's distribution has any tail left where t² overflows.
   if (df == 1 && std::abs(t) > 1e150) return 2 / kPi / std::abs(t);
-  return BetaOfOdds(0.5 * df, 0.5, df, t * t, std::abs(t) < 1);
+  return BetaOfOdds(0.5 * df, 0.5, df, t * t);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ ErrorCode ChiSquare(int32_t df, double* p, double x) {
 
 ErrorCode FDist(int32_t d1, int32_t d2, double* p, double x) {
   if (d1 < 1 || d2 < 1) return kErrDegreesOfFreedom;
-  *p = x <= 0 ? 0 : BetaOfOdds(0.5 * d1, 0.5 * d2, d1 * x, d2, x >= 1);
+  *p = x <= 0 ? 0 : BetaOfOdds(0.5 * d1, 0.5 * d2, d1 * x, d2);
   return std::isnan(x) ? kErrNaN : kOk;
 }
 
