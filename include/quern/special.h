@@ -39,7 +39,7 @@ QUERN_API void TS_Stirling(double* out, double x);
 QUERN_API void TS_Psi(double* out, double x);
 
 // B(a, b), which is NaN if a, b or a + b is a pole of Γ; or the regularised incomplete beta function I_x(a, b) for
-// a, b > 0 and 0 <= x <= 1.
+// a, b > 0 and 0 <= x <= 1. For a or b below 1e-5, I_x can be NaN next to the ends.
 QUERN_API void TS_Beta_85(double* out, int32_t complete, double a, double b, double x);
 QUERN_API void TS_Beta(double* out, double a, double b, double x);
 
@@ -99,7 +99,7 @@ QUERN_API void TS_Struve(double* out, double x, double v);
 // ---------------------------------------------------------------------------------------------------------------------
 // Elliptic integrals and functions
 //
-// The parameter is m = k², in [0, 1]. For 1 − m <= 7e-6, K(m) has a relative error of up to 1.8e-6, which it passes on
+// The parameter is m = k², in [0, 1]. For 1 − m <= 7e-6, K(m) has a relative error of up to 1.5e-6, which it passes on
 // to the incomplete integrals.
 // ---------------------------------------------------------------------------------------------------------------------
 
