@@ -135,6 +135,13 @@ TEST(ExpFit, RecoversFromStepsThatGoAstray) {
       AllClose(LeastSquares(kExponential, {Sample(kExponential, truth, x), x, {}, {0.01, -2}}).coef, truth, 1e-5));
 }
 
+TEST(PowerFit, LeavesAStartThatExplainsNothing) {
+  const Vector<> x = Steps(30, 1);
+  Vector<> y = Noisy(Sample(kPower, {10, -3}, x), 0.2);
+  y[25] -= 5;
+  EXPECT_TRUE(AllClose(LeastSquares(kPower, {y, x}).coef, {10.00728, -2.94270}, 1e-3));  // SciPy's optimum.
+}
+
 TEST(LogFit, BasesAndNegativeAbscissas) {
   const Vector<> x = Steps(6, -6), y = Map(x, [](double v) { return 2 * std::log(-3 * v); });
   EXPECT_TRUE(AllClose(LeastSquares(kLogarithm, {.y = y, .x = x, .base = QUERN_NATURAL_BASE}).coef, {2, -3}, 1e-14));

@@ -38,6 +38,32 @@ ErrorCode SolveLinearised(const FitPoints& points, Abscissa abscissa, CurveFit& 
   return std::isfinite(fit.coef[0]) && fit.coef[0] != 0 ? kOk : kErrNonFinite;
 }
 
+// Noise about 0 or an outlier can so mislead the linearised fit that it explains next to nothing, and steps from there
+// end in the wrong valley. Such a start must compete with curves that rise or fall by e, e², e⁴, … over the data.
+template <class Abscissa>
+ErrorCode EstimateStart(const Curve& curve, const FitPoints& points, Abscissa abscissa, CurveFit& fit) {
+  constexpr double kPoorShare = 0.5;
+  constexpr int32_t kSteepest = 32;
+  QUERN_TRY(SolveLinearised(points, abscissa, fit));
+  double least = curve.Measure(Penalty::kSquare, points, fit.coef.data());
+  const double total = MeanPenalty(Penalty::kSquare, points.w, points.n, [&](int32_t i) { return points.y[i]; });
+  if (!(least > kPoorShare * total)) return kOk;
+
+  const auto [first, last] = std::minmax_element(points.x, points.x + points.n);
+  const double range = abscissa(*last) - abscissa(*first);
+  for (int32_t growth = 1; growth <= kSteepest; growth *= 2) {
+    for (const double rate : {-growth / range, growth / range}) {
+      CurveCoefficients trial{iDNaN, rate};
+      ProjectAmplitude(curve, points, trial);
+      if (const double mse = curve.Measure(Penalty::kSquare, points, trial.data()); mse < least) {
+        least = mse;
+        fit.coef = trial;
+      }
+    }
+  }
+  return kOk;
+}
+
 double Identity(double x) { return x; }
 double Logarithm(double x) { return std::log(x); }
 
@@ -49,14 +75,14 @@ ErrorCode SolveExponential(const FitPoints& points, int32_t method, const double
   if (method != kExpFitLinearised && method != kExpFitIterated) return kErrInvalidSelector;
   QUERN_TRY(CheckFitWeights(points, 2));
   if (method == kExpFitLinearised) return SolveLinearised(points, Identity, fit);
-  if (!fit.StartFrom(guess, 2)) QUERN_TRY(SolveLinearised(points, Identity, fit));
+  if (!fit.StartFrom(guess, 2)) QUERN_TRY(EstimateStart(ExponentialCurve(), points, Identity, fit));
   return RefineByWholeSteps(ExponentialCurve(), points, stopping, fit);
 }
 
 ErrorCode SolvePower(const FitPoints& points, const double* guess, const FitStopping& stopping, CurveFit& fit) {
   QUERN_TRY(CheckFitPoints(points, 2));
   QUERN_TRY(CheckPositiveAbscissas(points));
-  if (!fit.StartFrom(guess, 2)) QUERN_TRY(SolveLinearised(points, Logarithm, fit));
+  if (!fit.StartFrom(guess, 2)) QUERN_TRY(EstimateStart(PowerCurve(), points, Logarithm, fit));
   return RefineByWholeSteps(PowerCurve(), points, stopping, fit);
 }
 

@@ -22,7 +22,8 @@ CurveCoefficients Advance(CurveCoefficients coef, const CurveCoefficients& direc
   return coef;
 }
 
-// The first coefficient of every curve here is a factor, whose best value for the others is a projection.
+}  // namespace
+
 void ProjectAmplitude(const Curve& curve, const FitPoints& points, CurveCoefficients& coef) {
   const double amplitude = std::exchange(coef[0], 1);
   double along = 0, square = 0;
@@ -33,8 +34,6 @@ void ProjectAmplitude(const Curve& curve, const FitPoints& points, CurveCoeffici
   }
   coef[0] = std::isnormal(square) ? along / square : amplitude;
 }
-
-}  // namespace
 
 bool CurveFit::StartFrom(const double* guess, int32_t size) {
   if (!guess || HasNonFiniteReal(guess, size)) return false;

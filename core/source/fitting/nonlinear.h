@@ -54,6 +54,10 @@ ErrorCode SolvePower(const FitPoints& points, const double* guess, const FitStop
 ErrorCode SolveGaussian(const FitPoints& points, const double* guess, const FitStopping& stopping, CurveFit& fit);
 ErrorCode SolveLogarithm(const FitPoints& points, double base, CurveFit& fit);
 
+// The first coefficient of every curve here is a factor, whose best value for the others is a projection. It stays as
+// it is if the shape of the curve is out of range.
+void ProjectAmplitude(const Curve& curve, const FitPoints& points, CurveCoefficients& coef);
+
 // Gauss-Newton iterations from the coefficients of `fit`, which never end on worse ones.
 
 // Halves each step until it leads down. It counts on from the steps of `fit`.
