@@ -48,7 +48,8 @@ QUERN_API HostStatus LinFitCoef80_head(RealVector y, RealVector x, RealVector we
 enum { kExpFitLinearised = 0, kExpFitIterated = 1 };
 
 // y = a·exp(b·x). A limit L allows L + 1 steps; the linearised fit takes none, and leaves `iterations` alone. A guess
-// that is not finite is ignored. Give one where most points are noise about 0: their signs can mislead the start.
+// that is not finite is ignored. Without one the steps start from the linearised fit or, if noise about 0 has misled
+// that, from the best of a few trial rates.
 // Codes: kErrInvalidSelector; kErrTooFewPoints for fewer than two points of the prevailing sign; kErrNonFinite if a is
 // out of range, as it soon is when x is far from 0.
 QUERN_API ErrorCode ExpFit80_head(RealVector y, RealVector x, RealVector weights, RealVector guess, int32_t method,
@@ -137,6 +138,7 @@ QUERN_API ErrorCode PolyFit81_head(RealVector x, RealVector y, int32_t order, Re
 // The curves and codes of the least-squares fits, and kErrNaN for a NaN residual. They end as soon as any one
 // coefficient changes by less than the fraction `tolerance`, or too few points keep a weight. The mse is that of all
 // points, with the caller's weights. Without a guess, a spike that is taller than the peak misleads the Gaussian fit.
+// Where the first few points alone make a curve steep, an outlier among or near them can get those rejected instead.
 QUERN_API ErrorCode BiLinearFit_head(RealVector y, RealVector x, RealVector weights, double* slope, double* intercept,
                                      double* mse, int32_t* iterations, int32_t coefficientsOnly, double tolerance);
 QUERN_API ErrorCode BiExpFit_head(RealVector y, RealVector x, RealVector weights, RealVector guess, int32_t method,
@@ -230,9 +232,9 @@ QUERN_API ErrorCode BoundLinearFitLAR_head(RealVector y, RealVector x, RealVecto
 
 // The next four take Levenberg-Marquardt steps to a local optimum of the kFit… criterion `method`, else
 // kErrInvalidSelector. `residual` is the mean absolute one for kFitLeastAbsolute, and otherwise the mean squared one.
-// The first three spend up to half of their limit on a rough least-squares fit that ignores the bounds; from there an
-// exponential or a power law over a narrow range far from the origin can need thousands of steps. A call without
-// points sets `iterations` to 0.
+// The first three spend up to half of their limit on a rough least-squares fit that ignores the bounds. Allow the
+// robust criteria a limit of 100 or more; against a bound that the data contradict, the least absolute residual can
+// still stop short. A call without points sets `iterations` to 0.
 
 // y = a·exp(b·x) + c.
 QUERN_API ErrorCode BoundExpFit_head(RealVector y, RealVector x, RealVector weights, int32_t* iterations,

@@ -81,6 +81,26 @@ TEST(BoundedFit, WithTheOffsetFixedMatchesTheFreeFitOfEachCriterion) {
   }
 }
 
+// There the coefficients are so correlated that damped steps alone would crawl.
+TEST(BoundedFit, NarrowRangeFarFromTheOrigin) {
+  const Vector<> x = Steps(30, 600);
+  const std::pair<Shape, Vector<>> cases[] = {{kExponential, {2e-26, 0.1, 5}}, {kPower, {4e-6, 2.5, -30}}};
+  for (const auto& [shape, truth] : cases) {
+    SCOPED_TRACE(shape);
+    const Vector<> clean = Sample(shape, truth, x);
+    Vector<> y = clean;
+    y[7] += 2;
+    EXPECT_TRUE(AllNear(Bounded(shape, {y, x}, {}, {}, kFitBisquare).y, clean, 1e-6));
+    EXPECT_TRUE(Close(Bounded(shape, {y, x}, {}, {}, kFitLeastAbsolute).measure, 2.0 / 30, 1e-3));
+
+    // With the rate on its bound, what is left is a line in the shape.
+    const double rate = 0.8 * truth[1];
+    const Call line = LeastSquares(kLine, {clean, Sample(shape, {1, rate}, x)});
+    EXPECT_TRUE(AllClose(Bounded(shape, {.y = clean, .x = x, .iterations = 10}, {}, {iDInf, rate, iDInf}).coef,
+                         {line.coef[0], rate, line.coef[1]}, 1e-6));
+  }
+}
+
 TEST(BoundedFit, BisquareHonoursAnActiveBound) {
   const Reference line = References()[kLine], curve = References()[kLogarithm];
   EXPECT_TRUE(AllNear(Bounded(kLine, {line.with_outliers(), line.x()}, {0.21, -9}, {9, 9}, kFitBisquare).coef,
@@ -93,7 +113,7 @@ TEST(BoundedFit, EndsWithoutALimitAndTakesAWidthOfEitherSign) {
   const Vector<> x = Steps(20, 1), peak{3, 9.4, 2.1, 5};
   const Call exact = Bounded(kPower, {Sample(kLine, {2, 3}, x), x, {}, {2, 1, 3}, -1}, {}, {}, kFitLeastAbsolute);
   EXPECT_TRUE(AllClose(exact.coef, {2, 1, 3}, 1e-13));
-  EXPECT_EQ(Bounded(kPower, {x, x, {}, {1e200, 1, 0}, -1}, {}, {}).status, kErrNonFinite);
+  EXPECT_EQ(Bounded(kPower, {x, x, {}, {1e200, 1, 0}, -1}, {1e200, 1, 0}, {}).status, kErrNonFinite);
   EXPECT_TRUE(AllClose(Bounded(kGaussian, {Sample(kGaussian, peak, x), x, {}, {3, 9, -2, 5}}, {0, 0, 0, 0}, {}).coef,
                        peak, 1e-9));
 }

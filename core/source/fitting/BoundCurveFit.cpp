@@ -14,6 +14,7 @@ struct BoundedModel {
   ModelFunction value;
   GradHessFunction sums;
   int32_t size;
+  ModelForm form = ModelForm::kGeneral;
   void* data = nullptr;
 };
 
@@ -39,7 +40,7 @@ ErrorCode Refine(const BoundedModel& model, const Request& request, int32_t limi
   const FitPoints& p = request.points;
   const ErrorCode status = BoundNonLinearFit(p.x, p.y, p.w, p.n, request.method, model.value, nullptr, model.sums,
                                              coef.data(), request.upper, request.lower, model.size, &limit, &lambda,
-                                             nullptr, residual, model.data, request.tolerance);
+                                             nullptr, residual, model.data, request.tolerance, model.form);
   return status == kErrNoConvergence ? kOk : status;
 }
 
@@ -62,8 +63,8 @@ ErrorCode FitNoPoints(const Request& request, int32_t m, const FitOutputs& outpu
 
 // The curves with an offset
 
-constexpr BoundedModel kExponential{ExpModelFun, ExpGradHessFun, 3};
-constexpr BoundedModel kPower{PowerModelFun, PowerGradHessFun, 3};
+constexpr BoundedModel kExponential{ExpModelFun, ExpGradHessFun, 3, ModelForm::kSeparable};
+constexpr BoundedModel kPower{PowerModelFun, PowerGradHessFun, 3, ModelForm::kSeparable};
 constexpr BoundedModel kGaussian{GaussianModelFun, GaussianGradHessFun, 4};
 constexpr int32_t kWidth = 2;
 constexpr double kFirstDamping = 0.1;
@@ -75,8 +76,8 @@ ErrorCode WarmUp(const BoundedModel& model, const FitPoints& points, int32_t lim
   return Refine(model, rough, std::max(limit, 1), kFirstDamping, coef, nullptr);
 }
 
-// The power law is an exponential in log x. The warm-up measures that abscissa from the middle of the data: far from
-// there a change of rate moves the amplitude so much that the steps would crawl.
+// The power law is an exponential in log x. The warm-up measures that abscissa from the middle of the data, where
+// the normal equations are best conditioned.
 ErrorCode StartGrowth(const Request& request, bool in_log_x, bool estimate, int32_t limit, CurveCoefficients& coef) {
   const FitPoints& p = request.points;
   Scratch<double> t(p.n);
@@ -235,7 +236,7 @@ ErrorCode BoundLogFit(const double* x, double* y, const double* w, int32_t n, co
   CurveCoefficients coef{};
   QUERN_TRY(FitLogarithmFreely(request, base, coef, residual));
   LogModelData data = LogarithmCurve(base).logarithm;
-  const BoundedModel model{LogModelFun, LogGradHessFun, 2, &data};
+  const BoundedModel model{LogModelFun, LogGradHessFun, 2, ModelForm::kGeneral, &data};
   if (!InsideBounds(coef.data(), upper, lower, 2)) QUERN_TRY(Refine(model, request, *iterations, 1, coef, residual));
   StoreFit(model, x, n, coef, outputs);
   return kOk;

@@ -29,6 +29,21 @@ CurveCoefficients BestOnEdges(const LineMoments& line, const double* upper, cons
   return best;
 }
 
+// The least-squares line, which improve(coef) makes robust if there are more than two points.
+template <class Improve>
+ErrorCode FitBoundedLine(const FitPoints& points, const double* upper, const double* lower, const FitOutputs& outputs,
+                         Penalty penalty, int32_t* iterations, Improve improve) {
+  CurveCoefficients coef{};
+  QUERN_TRY(SolveBoundedLine(points, upper, lower, coef));
+  if (points.n > 2) QUERN_TRY(improve(coef));
+  outputs.Store(LineCurve(), points, coef, points.n < 2 ? Penalty::kSquare : penalty);
+  if (points.n == 0 && outputs.measure) *outputs.measure = 0;
+  if (points.n < 2 && iterations) *iterations = 0;
+  return kOk;
+}
+
+}  // namespace
+
 ErrorCode SolveBoundedLine(const FitPoints& points, const double* upper, const double* lower, CurveCoefficients& coef) {
   QUERN_TRY(CheckFreeCount(points.n, upper, lower, 2));
   coef = {upper[0], upper[1]};
@@ -44,21 +59,6 @@ ErrorCode SolveBoundedLine(const FitPoints& points, const double* upper, const d
   if (!InsideBounds(coef.data(), upper, lower, 2)) coef = BestOnEdges(line, upper, lower);
   return std::isfinite(coef[0]) && std::isfinite(coef[1]) ? kOk : kErrNonFinite;
 }
-
-// The least-squares line, which improve(coef) makes robust if there are more than two points.
-template <class Improve>
-ErrorCode FitBoundedLine(const FitPoints& points, const double* upper, const double* lower, const FitOutputs& outputs,
-                         Penalty penalty, int32_t* iterations, Improve improve) {
-  CurveCoefficients coef{};
-  QUERN_TRY(SolveBoundedLine(points, upper, lower, coef));
-  if (points.n > 2) QUERN_TRY(improve(coef));
-  outputs.Store(LineCurve(), points, coef, points.n < 2 ? Penalty::kSquare : penalty);
-  if (points.n == 0 && outputs.measure) *outputs.measure = 0;
-  if (points.n < 2 && iterations) *iterations = 0;
-  return kOk;
-}
-
-}  // namespace
 
 ErrorCode BoundLinearFit(const double* x, double* y, const double* w, int32_t n, const double* upper,
                          const double* lower, double* fitted, double* slope, double* intercept, double* mse) {

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <utility>
 
+#include "fitting/bounded.h"
 #include "fitting/marquardt.h"
 
 namespace quern {
@@ -18,12 +20,13 @@ void ModelDerivative(ModelFunction model, ModelDerivativeFunction derivative, do
   }
 }
 
-ErrorCode ModelEvaluator::Prepare(int32_t criterion) {
+ErrorCode ModelEvaluator::Prepare(int32_t criterion, ModelForm form) {
   criterion_ = criterion;
-  judging_weights_ = points_.w;
+  weights_ = points_.w;
   const int32_t columns = criterion == kFitBisquare ? m_ : criterion == kFitLeastAbsolute ? 2 : 0;
   row_ = Scratch<double>(m_);
   work_ = Scratch<double>(points_.n, columns);
+  if (form == ModelForm::kSeparable) QUERN_TRY(shape_.Resize(points_.n));
   if (criterion == kFitBisquare && !bisquare_.emplace(points_.w, points_.n, m_)) return kErrOutOfMemory;
   return row_ && work_ ? kOk : kErrOutOfMemory;
 }
@@ -33,8 +36,20 @@ double ModelEvaluator::Measure(Penalty penalty, const double* coef) const {
 }
 
 double ModelEvaluator::Judge(const double* coef) const {
-  const Penalty penalty = criterion_ == kFitLeastAbsolute ? Penalty::kAbsolute : Penalty::kSquare;
-  return MeanPenalty(penalty, judging_weights_, points_.n, [&](int32_t i) { return Residual(i, coef); });
+  if (criterion_ == kFitLeastAbsolute) return Measure(Penalty::kAbsolute, coef);
+  return MeanPenalty(Penalty::kSquare, weights_, points_.n, [&](int32_t i) { return Residual(i, coef); });
+}
+
+void ModelEvaluator::SolveFactorAndOffset(double* coef, const double* upper, const double* lower) {
+  const int32_t last = m_ - 1;
+  CurveCoefficients line{std::exchange(coef[0], 1), std::exchange(coef[last], 0)}, best{};
+  for (int32_t i = 0; i < points_.n; ++i) shape_[i] = Value(i, coef);
+  const bool bounded = upper && lower;
+  const double high[] = {bounded ? upper[0] : iDInf, bounded ? upper[last] : iDInf};
+  const double low[] = {bounded ? lower[0] : -iDInf, bounded ? lower[last] : -iDInf};
+  if (SolveBoundedLine({shape_, points_.y, weights_, points_.n}, high, low, best) == kOk) line = best;
+  coef[0] = line[0];
+  coef[last] = line[1];
 }
 
 ErrorCode ModelEvaluator::Evaluate(double* coef, const NormalSums& sums) {
@@ -61,6 +76,7 @@ void ModelEvaluator::BoundNonLinearLARFit(double* coef, const NormalSums& sums) 
   *sums.mse =
       MeanPenalty(Penalty::kAbsolute, points_.w, points_.n, [&](int32_t i) { return weights[i] = Residual(i, coef); });
   ToLeastAbsoluteWeights(weights, points_.w, points_.n, weights + points_.n);
+  weights_ = weights;
   BoundNonLinearLSFit(coef, weights, {sums.jtj, nullptr, sums.grad, nullptr});
 }
 
@@ -71,8 +87,8 @@ ErrorCode ModelEvaluator::BoundNonLinearBisquareFit(double* coef, const NormalSu
   QUERN_TRY(bisquare_->SetLeverages(solver_, jacobian, m_));
   BisquareWeights::Outcome outcome;
   QUERN_TRY(bisquare_->Update([&](int32_t i) { return Residual(i, coef); }, &outcome));
-  judging_weights_ = outcome == BisquareWeights::Outcome::kWeighted ? bisquare_->weights() : points_.w;
-  BoundNonLinearLSFit(coef, judging_weights_, sums);
+  weights_ = outcome == BisquareWeights::Outcome::kWeighted ? bisquare_->weights() : points_.w;
+  BoundNonLinearLSFit(coef, weights_, sums);
   return kOk;
 }
 

@@ -15,6 +15,9 @@ namespace quern {
 
 // Lines. The bounds are those of slope and intercept.
 
+// The least-squares line beneath the three fits, with all their checks.
+ErrorCode SolveBoundedLine(const FitPoints& points, const double* upper, const double* lower, CurveCoefficients& coef);
+
 ErrorCode BoundLinearFit(const double* x, double* y, const double* w, int32_t n, const double* upper,
                          const double* lower, double* fitted, double* slope, double* intercept, double* mse);
 ErrorCode BoundLinearFitBi(const double* x, double* y, const double* w, int32_t n, const double* upper,

@@ -55,6 +55,9 @@ void AccumulateNormalSums(const FitPoints& points, int32_t m, double* row, const
   if (sums.mse) *sums.mse /= points.n;
 }
 
+// A separable model is coef[0]·shape(x) + coef[m − 1], where the shape depends on the coefficients between these.
+enum class ModelForm { kGeneral, kSeparable };
+
 // Judges coefficients by one of the three criteria, and gives the normal equations of the next step towards it.
 class ModelEvaluator {
  public:
@@ -64,7 +67,7 @@ class ModelEvaluator {
       : points_(points), m_(m), model_(model), derivative_(derivative), grad_hess_(grad_hess), data_(data) {}
 
   // Takes all the memory that the criterion needs.
-  ErrorCode Prepare(int32_t criterion);
+  ErrorCode Prepare(int32_t criterion, ModelForm form = ModelForm::kGeneral);
 
   // sums.mse receives the measure of that criterion.
   ErrorCode Evaluate(double* coef, const NormalSums& sums);
@@ -72,6 +75,10 @@ class ModelEvaluator {
   // That measure at other coefficients. The bisquare weights stay those of the last evaluation, since sums under
   // different weights do not compare.
   double Judge(const double* coef) const;
+
+  // Gives a separable model the factor and the offset that suit its shape best, within the bounds unless one is null,
+  // under the weights of the last evaluation. Where they are not determined they stay.
+  void SolveFactorAndOffset(double* coef, const double* upper, const double* lower);
 
   int32_t count() const { return points_.n; }
   double Value(int32_t i, const double* coef) const { return model_(points_.x[i], coef, m_, data_); }
@@ -91,8 +98,8 @@ class ModelEvaluator {
   void* data_;
 
   int32_t criterion_ = kFitLeastSquares;
-  const double* judging_weights_ = nullptr;
-  Scratch<double> row_, work_;
+  const double* weights_ = nullptr;  // Those of the last normal equations.
+  Scratch<double> row_, work_, shape_;
   ScaledLeastSquares solver_;
   std::optional<BisquareWeights> bisquare_;
 };
@@ -140,7 +147,8 @@ inline int32_t StepsAllowed(int32_t limit) { return limit < 0 ? kMostFitSteps : 
 ErrorCode BoundNonLinearFit(const double* x, const double* y, const double* w, int32_t n, int32_t method,
                             ModelFunction model, ModelDerivativeFunction derivative, GradHessFunction grad_hess,
                             double* coef, const double* upper, const double* lower, int32_t m, int32_t* iterations,
-                            double* lambda, double* fitted, double* residual, void* data, double tolerance);
+                            double* lambda, double* fitted, double* residual, void* data, double tolerance,
+                            ModelForm form = ModelForm::kGeneral);
 
 // Minimises χ² for data with the standard deviations `deviations`, of which 0 means 1. The limit is none if negative.
 // Each of `deviations`, `derivative` and the last four outputs may be null. With kErrNoConvergence the results stand.
