@@ -103,6 +103,16 @@ TEST(RatInterp, ReproducesRationalFunctionsOfAnySize) {
   }
 }
 
+TEST(RatInterp, EqualNeighboursOfAnySize) {
+  const auto f = [](double x) { return (3 + x * x) / (1 + x * x); };
+  const Vector<> x = Steps(5, -1.5);
+  for (const double scale : {1.0, 1e5, 1e12}) {
+    const Vector<> y = Map(x, [&](double v) { return scale * f(v); });
+    EXPECT_TRUE(Close(Interpolate(RatInterp_head, y, x, 0.2).y, scale * f(0.2), 1e-13));
+    EXPECT_TRUE(Close(Interpolate(RatInterp_head, {scale, scale, scale, scale}, Steps(4), 0.2).y, scale, 1e-15));
+  }
+}
+
 TEST(RatInterp, EstimateIsTheGainFromTheLastPoint) {
   for (const Vector<>& y : {Vector<>{1, 3, 2, 5, 4.5}, {1, 3, 0, 5, 4.5}}) {
     for (const int32_t first : {0, 1}) {

@@ -57,7 +57,13 @@ ErrorCode SumTableau(const double* x, const double* y, int32_t n, double x0, dou
 // trying: the smaller a |y| is beside the others, the more digits are lost.
 bool ComesNearZero(const double* y, int32_t n) {
   const double near = 1e-2 * LargestPart(y, n);
-  return !HasNonFiniteReal(y, n) && std::any_of(y, y + n, [near](double value) { return std::abs(value) <= near; });
+  return std::any_of(y, y + n, [near](double value) { return std::abs(value) <= near; });
+}
+
+// Nor does it recover from the constant through two equal neighbours, whose gains are then mere rounding.
+bool HasLevelNeighbours(const double* y, int32_t n) {
+  const auto level = [near = 1e-10 * LargestPart(y, n)](double a, double b) { return std::abs(a - b) <= near; };
+  return std::adjacent_find(y, y + n, level) != y + n;
 }
 
 struct Node {
@@ -116,7 +122,9 @@ ErrorCode RatInterp(const double* x, const double* y, int32_t n, double* y0, dou
     return kOk;
   }
   if (HasRepeats(x, n)) return kErrEqualAbscissas;
-  if (ComesNearZero(y, n)) return InterpolateByFraction(x, y, n, x0, y0, dy);
+  if (!HasNonFiniteReal(y, n) && (ComesNearZero(y, n) || HasLevelNeighbours(y, n))) {
+    return InterpolateByFraction(x, y, n, x0, y0, dy);
+  }
 
   const auto join = [x0](double x_first, double x_last, double head, double tail, EndGains* gains) {
     const double scaled_head = (x_first - x0) / (x_last - x0) * head;
@@ -125,7 +133,7 @@ ErrorCode RatInterp(const double* x, const double* y, int32_t n, double* y0, dou
     *gains = {tail * ratio, scaled_head * ratio};
     return kOk;
   };
-  // Without the nudge, equal neighbours would lead to 0/0.
+  // Without the nudge, a run that already fits its next point would lead to 0/0.
   return SumTableau(x, y, n, x0, 1e-10 * std::min(1.0, LargestPart(y, n)), y0, dy, join);
 }
 
