@@ -394,7 +394,9 @@ QUERN_API ErrorCode GenLinEqsbySVD2011_head(RealMatrix a, RealVector b, RealVect
 
 // A is n × n. Eigenvectors are columns of unit length, column j for value j, whose signs or phases are not fixed and
 // need not be LAPACK's. Those of a defective eigenvalue are nearly parallel. The general solvers balance A first, which
-// helps the values but can cost the vectors accuracy where the elements span many orders of magnitude.
+// helps the values. If that leaves an A·v − λ·v above about 1e-10 of A, as it can for a nearly triangular matrix, they
+// start again with a milder balancing; the values can then differ from those found without vectors, also in their
+// order. The residual can stay large only where the elements span very many orders of magnitude.
 // Codes of all: kErrEmptyInput; kErrNotSquare; kErrNonFinite; kErrInvalidSelector; kErrNoConvergence, which is rare
 // and comes chiefly from defective eigenvalues of a real matrix.
 

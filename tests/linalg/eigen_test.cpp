@@ -126,6 +126,23 @@ TYPED_TEST(Eigen, BalancingSavesSmallValuesAndSparesTheVectors) {
   EXPECT_LT(EigenResidual(As<Complex>(nearly_triangular), General(As<TypeParam>(nearly_triangular))), kResidualBound);
 }
 
+// Thorough balancing makes the first matrix symmetric, and the second all but diagonal, by enormous factors.
+TYPED_TEST(Eigen, VectorsOfANearlyTriangularMatrixSurviveTheBalancing) {
+  using T = TypeParam;
+  const auto rate = [](int32_t i) { return std::pow(1.5, 5 * i % 16); };
+  const auto reaction_chain = Tabulate<T>(16, 16, [&](int32_t i, int32_t j) {
+    return rate(j) * (i == j ? -1 : i == j + 1 ? 1 : i == j - 1 ? 1e-6 : 0);
+  });
+  const Matrix<T> full = Random().Values<T>(16, 16);
+  const auto noisy_triangle =
+      Tabulate<T>(16, 16, [&](int32_t i, int32_t j) { return full(i, j) * (i > j ? 1e-18 : 1); });
+  for (const auto& a : {reaction_chain, noisy_triangle}) {
+    const auto system = General(a);
+    ASSERT_EQ(system.error, kOk);
+    EXPECT_LT(EigenResidual(As<Complex>(a), system), kResidualBound);
+  }
+}
+
 TEST(RealEigen, PairsAreExactlyConjugateAndTheRestExactlyReal) {
   const auto system = General(Random().Values(9, 9));
   int32_t pairs = 0;

@@ -134,18 +134,20 @@ ErrorCode ReduceToTriangle(const Reduction& h) {
   return kOk;
 }
 
+ErrorCode Triangularise(Reduction& h) {
+  ReduceToHessenberg(h);
+  MakeSubdiagonalReal(h);
+  QUERN_TRY(ReduceToTriangle(h));
+  h.least_pivot = -kEpsilon * h.SumOfMagnitudes(0);
+  return kOk;
+}
+
 }  // namespace
 
 ErrorCode CxGeneralEigen(const Complex* a, int32_t n, int32_t option, Complex* values, Complex* vectors) {
   if (!IsEigenOption(option)) return kErrInvalidSelector;
   if (n < 1) return kErrEmptyInput;
-  Reduction h;
-  QUERN_TRY(h.Start(a, n, option == kEigenVectors));
-  ReduceToHessenberg(h);
-  MakeSubdiagonalReal(h);
-  QUERN_TRY(ReduceToTriangle(h));
-  h.Finish(a, -kEpsilon * h.SumOfMagnitudes(0), values, Destination(a, vectors));
-  return kOk;
+  return GeneralEigen(a, n, Triangularise, values, option == kEigenVectors ? Destination(a, vectors) : nullptr);
 }
 
 ErrorCode CxEigenValueVector(const Complex* a, int32_t n, int32_t type, int32_t option, Complex* values,

@@ -1,6 +1,7 @@
 // Balancing before the reduction to triangular form, and the eigenvectors after it.
 // Parlett and Reinsch, Balancing a matrix for calculation of eigenvalues and eigenvectors, Numer. Math. 13, 1969.
 // Peters and Wilkinson, Eigenvectors of real and complex matrices by LR and QR triangularizations, ibid. 16, 1970.
+// James, Langou and Lowery, On matrix balancing and eigenvector computation, arXiv:1401.5766, 2014.
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,17 @@ namespace {
 
 // The binary exponent up to which the sums and the factors of the balancing cannot overflow.
 constexpr int32_t kBalancingRange = 1000;
+
+// The weights of the diagonal in the balancing. The thorough one is best for the eigenvalues. But it scales a nearly
+// triangular matrix until the iteration neglects elements that the eigenvectors depend on, which the mild one does not.
+constexpr double kThoroughBalancing = 0x1p-10;
+constexpr double kMildBalancing = 1;
+
+// D magnifies the errors of the vectors by at most the ratio of its elements. Up to this ratio they go unchecked.
+constexpr double kHarmlessScaling = 0x1p10;
+
+// The residual, relative to A, beyond which an eigenvector is spoilt.
+constexpr double kResidualTolerance = 0x1p-33;
 
 // Moves a row with nothing off the diagonal to the bottom, and then such a column to the left, while there is one.
 template <class T>
@@ -41,7 +53,7 @@ void IsolateEigenvalues(EigenReduction<T>& h) {
 
 // A power of two for column i that brings its sum towards that of row i, or 1 if too little is gained.
 template <class T>
-double BalancingFactor(const EigenReduction<T>& h, int32_t i) {
+double BalancingFactor(const EigenReduction<T>& h, int32_t i, double diagonal_weight) {
   double column = 0, row = 0;
   for (int32_t j = h.low; j <= h.high; ++j) {
     if (j == i) continue;
@@ -49,9 +61,7 @@ double BalancingFactor(const EigenReduction<T>& h, int32_t i) {
     row += Abs1(h(i, j));
   }
   if (column == 0 || row == 0) return 1;
-  // Nothing is gained far below the diagonal element. To balance against a mere rounding error would let the iteration
-  // neglect elements that the eigenvectors depend on.
-  const double floor = 0x1p-10 * Abs1(h(i, i));
+  const double floor = diagonal_weight * Abs1(h(i, i));
   column = std::max(column, floor);
   row = std::max(row, floor);
   const double before = column + row;
@@ -75,11 +85,11 @@ bool StaysInRange(const EigenReduction<T>& h, int32_t i, double factor) {
 }
 
 template <class T>
-void EqualiseRowsAndColumns(const EigenReduction<T>& h) {
+void EqualiseRowsAndColumns(const EigenReduction<T>& h, double diagonal_weight) {
   for (bool changed = true; changed;) {
     changed = false;
     for (int32_t i = h.low; i <= h.high; ++i) {
-      const double factor = BalancingFactor(h, i);
+      const double factor = BalancingFactor(h, i, diagonal_weight);
       if (factor == 1 || !StaysInRange(h, i, factor)) continue;
       changed = true;
       h.scale[i] *= factor;
@@ -112,7 +122,7 @@ struct TriangularEigenvector {
         SolveBlock(i - 1);
         solved -= 2;
       } else {
-        x[i] = GuardedQuotient(-KnownTerms(i, solved), h(i, i) - lambda, least_pivot);
+        x[i] = GuardedQuotient(-KnownTerms(i, solved), h(i, i) - lambda, h.least_pivot);
         solved -= 1;
       }
       // Each repetition of the eigenvalue can multiply the components by 1/ε.
@@ -145,16 +155,15 @@ struct TriangularEigenvector {
     const Complex first = KnownTerms(i, i + 2), second = KnownTerms(i + 1, i + 2);
     const Complex determinant = (h.spectrum[i] - lambda) * (h.spectrum[i + 1] - lambda);
     const double size = Abs1(upper) + Abs1(above) + Abs1(below) + std::abs(lower.re);
-    x[i] = GuardedQuotient(above * second - lower * first, determinant, least_pivot * size);
+    x[i] = GuardedQuotient(above * second - lower * first, determinant, h.least_pivot * size);
     if (lambda.im == 0) x[i].im = 0;
-    x[i + 1] = Abs1(above) > Abs1(lower) ? GuardedQuotient(-first - upper * x[i], above, least_pivot)
-                                         : GuardedQuotient(-second - below * x[i], lower, least_pivot);
+    x[i + 1] = Abs1(above) > Abs1(lower) ? GuardedQuotient(-first - upper * x[i], above, h.least_pivot)
+                                         : GuardedQuotient(-second - below * x[i], lower, h.least_pivot);
   }
 
   const EigenReduction<T>& h;
   Complex lambda;
   int32_t last;
-  double least_pivot;
   Complex* x;
 };
 
@@ -169,10 +178,28 @@ void TransformBack(const EigenReduction<T>& h, const Complex* x, int32_t last, C
   NormaliseLength(v, h.n);
 }
 
+template <class T>
+bool IsStronglyScaled(const EigenReduction<T>& h) {
+  const auto [least, greatest] = std::minmax_element(h.scale.data(), h.scale + h.n);
+  return *greatest > kHarmlessScaling * *least;
+}
+
+// True if A·V = V·diag(values) within the tolerance. `row` has room for n elements.
+template <class T>
+bool IsEigensystem(const T* a, int32_t n, const Complex* values, const Complex* vectors, Complex* row) {
+  const double bound = kResidualTolerance * LargestPart(a, n * n);
+  for (int32_t i = 0; i < n; ++i) {
+    CxMultiplyArray(vectors + i * n, values, n, row);
+    for (int32_t k = 0; k < n; ++k) AddMultiple(-a[i * n + k], vectors + k * n, n, row);
+    if (LargestPart(row, n) > bound) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 template <class T>
-ErrorCode EigenReduction<T>::Start(const T* a, int32_t order, bool want_vectors) {
+ErrorCode EigenReduction<T>::Start(const T* a, int32_t order, bool want_vectors, double diagonal_weight) {
   if (HasNonFinite(a, order * order)) return kErrNonFinite;
   n = order;
   stride = n | 8;  // Columns whose elements are a large power of two apart would share a few sets of the cache.
@@ -192,14 +219,14 @@ ErrorCode EigenReduction<T>::Start(const T* a, int32_t order, bool want_vectors)
 
   IsolateEigenvalues(*this);
   exponent = ScaleIntoRange(Row(0), n * stride, kBalancingRange);
-  EqualiseRowsAndColumns(*this);
+  EqualiseRowsAndColumns(*this, diagonal_weight);
   exponent += ScaleIntoRange(Row(0), n * stride);
   for (int32_t i = 0; i < n; ++i) spectrum[i] = Row(i)[i];
   return kOk;
 }
 
 template <class T>
-void EigenReduction<T>::Finish(const T* a, double least_pivot, Complex* values, Complex* vectors) const {
+void EigenReduction<T>::Finish(const T* a, Complex* values, Complex* vectors) const {
   std::copy_n(spectrum.data(), n, values);
   ScaleByPowerOfTwo(values, n, exponent);
   for (int32_t i = 0; i < n; ++i) {
@@ -213,7 +240,7 @@ void EigenReduction<T>::Finish(const T* a, double least_pivot, Complex* values, 
   for (int32_t j = 0; j < n; ++j) {
     const bool pair = !kIsComplex<T> && spectrum[j].im > 0;
     const int32_t last = pair ? j + 1 : j;
-    TriangularEigenvector<T>{*this, spectrum[j], last, least_pivot, x}.Run();
+    TriangularEigenvector<T>{*this, spectrum[j], last, x}.Run();
     TransformBack(*this, x, last, v);
     for (int32_t i = 0; i < n; ++i) {
       Complex* const row = vectors + origin[i] * n;
@@ -242,7 +269,31 @@ double EigenReduction<T>::SumOfMagnitudes(int32_t subdiagonals) const {
   return sum;
 }
 
+template <class T>
+ErrorCode GeneralEigen(const T* a, int32_t n, Triangulariser<T> triangularise, Complex* values, Complex* vectors) {
+  EigenReduction<T> h;
+  QUERN_TRY(h.Start(a, n, vectors != nullptr, kThoroughBalancing));
+  QUERN_TRY(triangularise(h));
+  if (!vectors || !IsStronglyScaled(h)) {
+    h.Finish(a, values, vectors);
+    return kOk;
+  }
+
+  const Scratch<T> copy(n, n);
+  if (!copy) return kErrOutOfMemory;
+  std::copy_n(a, n * n, copy.data());
+  h.Finish(copy, values, vectors);
+  if (IsEigensystem(copy.data(), n, values, vectors, h.work)) return kOk;
+
+  QUERN_TRY(h.Start(copy, n, true, kMildBalancing));
+  QUERN_TRY(triangularise(h));
+  h.Finish(copy, values, vectors);
+  return kOk;
+}
+
 template struct EigenReduction<double>;
 template struct EigenReduction<Complex>;
+template decltype(GeneralEigen<double>) GeneralEigen<double>;
+template decltype(GeneralEigen<Complex>) GeneralEigen<Complex>;
 
 }  // namespace quern

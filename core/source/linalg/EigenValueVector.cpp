@@ -201,19 +201,20 @@ ErrorCode ReduceToQuasiTriangle(const Reduction& h, double norm) {
   return kOk;
 }
 
+ErrorCode Triangularise(Reduction& h) {
+  ReduceToHessenberg(h);
+  const double norm = h.SumOfMagnitudes(1);
+  h.least_pivot = kEpsilon * norm;
+  return ReduceToQuasiTriangle(h, norm);
+}
+
 }  // namespace
 
 ErrorCode EigenValueVector(const double* a, int32_t n, int32_t option, Complex* values, Complex* vectors) {
   if (n < 1) return kErrEmptyInput;
   if (!IsEigenOption(option)) return kErrInvalidSelector;
   if (option == kEigenVectors && !vectors) return kErrMissingInput;
-  Reduction h;
-  QUERN_TRY(h.Start(a, n, option == kEigenVectors));
-  ReduceToHessenberg(h);
-  const double norm = h.SumOfMagnitudes(1);
-  QUERN_TRY(ReduceToQuasiTriangle(h, norm));
-  h.Finish(a, kEpsilon * norm, values, vectors);
-  return kOk;
+  return GeneralEigen(a, n, Triangularise, values, option == kEigenVectors ? vectors : nullptr);
 }
 
 }  // namespace quern

@@ -18,12 +18,12 @@ struct EigenReduction {
   // below ε times the largest element, which is kept above 2⁻⁴⁰⁰.
   static constexpr double kNegligible = 0x1p-500;
 
-  // Starts with a balanced H and a Z of zeros, and with the isolated eigenvalues.
-  ErrorCode Start(const T* a, int32_t order, bool want_vectors);
+  // Starts with a balanced H and a Z of zeros, and with the isolated eigenvalues. The balancing takes the sum of a row
+  // or a column for at least `diagonal_weight` times its diagonal element.
+  ErrorCode Start(const T* a, int32_t order, bool want_vectors, double diagonal_weight);
 
-  // Delivers the results once H is triangular but for a 2 × 2 block for each conjugate pair of a real matrix, and
-  // `spectrum` is complete. `least_pivot` takes the place of the difference of two equal eigenvalues.
-  void Finish(const T* a, double least_pivot, Complex* values, Complex* vectors) const;
+  // Delivers the results of a Triangulariser.
+  void Finish(const T* a, Complex* values, Complex* vectors) const;
 
   // Exchanges two indices of H, and with them those of P and D.
   void Exchange(int32_t i, int32_t j) const;
@@ -44,6 +44,7 @@ struct EigenReduction {
   int32_t BlockSize() const { return high - low + 1; }
 
   int32_t n, stride, low, high, exponent;
+  double least_pivot;         // Takes the place of the difference of two equal eigenvalues.
   Scratch<T> matrix;          // H.
   Scratch<T> zt;              // Zᵀ; null if no vectors are wanted.
   Scratch<int32_t> origin;    // The index in A of each index of H.
@@ -51,5 +52,14 @@ struct EigenReduction {
   Scratch<Complex> spectrum;  // The eigenvalues of H, in the order of its diagonal.
   Scratch<Complex> work;      // 2n elements for whichever step is running.
 };
+
+// Makes H triangular but for a 2 × 2 block for each conjugate pair of a real matrix, and sets `spectrum` and
+// `least_pivot`.
+template <class T>
+using Triangulariser = ErrorCode (*)(EigenReduction<T>&);
+
+// The whole solver around one. The vectors are null if not wanted, and may lie over A.
+template <class T>
+ErrorCode GeneralEigen(const T* a, int32_t n, Triangulariser<T> triangularise, Complex* values, Complex* vectors);
 
 }  // namespace quern
