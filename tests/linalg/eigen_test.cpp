@@ -163,6 +163,31 @@ TEST(RealEigen, EntriesWhoseSumsOverflow) {
   EXPECT_TRUE(Close(Norm(Scaled(system.values, 1e-308)), 2, 1e-14));
 }
 
+// The triple roots ±r of (x² − r²)³ stall the double shift. Rounding decides for which r: about one in eight.
+TEST(RealEigen, StalledIterationIsAnErrorAndDeliversNothing) {
+  int32_t stalled = 0;
+  for (int32_t k = 0; k < 256; ++k) {
+    const double r = 1 + k / 256.0, square = r * r;
+    const double first_row[] = {0, 3 * square, 0, -3 * square * square, 0, square * square * square};
+    const auto a = Tabulate<double>(6, 6, [&](int32_t i, int32_t j) { return i == 0 ? first_row[j] : i == j + 1; });
+    const auto system = General(a);
+    const Vector<> polynomial(1);
+    ErrorCode error;
+    MatrixCharacteristicPoly_head(a, polynomial, &error);
+    EXPECT_EQ(error, system.error);
+    if (system.error == kOk) {
+      for (const Complex value : system.values) EXPECT_NEAR(Abs(value), r, 1e-4);
+    } else {
+      ++stalled;
+      EXPECT_EQ(system.error, kErrNoConvergence);
+      EXPECT_TRUE(system.values.emptied() && system.vectors.emptied() && polynomial.emptied());
+    }
+    EXPECT_EQ(General(As<Complex>(a)).error, kOk);
+  }
+  EXPECT_GT(stalled, 0);
+  EXPECT_LT(stalled, 64);
+}
+
 TYPED_TEST(Eigen, ReportsErrorsAndEmptiesTheOutputs) {
   using T = TypeParam;
   const struct {

@@ -188,6 +188,11 @@ TEST(ComplexMatrixFunction, WrongRootOrLogarithmComesWithAWarning) {
   EXPECT_GT(warnings, 0);
 }
 
+TEST(ComplexMatrixFunction, RootsOfASingularMatrixNeverReachTheIdentity) {
+  const Matrix<Complex> a{{4, 0}, {0, 0}}, logarithm(2, 2);
+  EXPECT_EQ(CxMatrixLnInvScaling(a.data(), 2, logarithm.data(), 10, 0.1), kErrNoConvergence);
+}
+
 TYPED_TEST(MatrixFunction, Errors) {
   using M = Matrix<TypeParam>;
   for (const auto& [a, status] :
