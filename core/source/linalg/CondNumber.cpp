@@ -23,20 +23,17 @@ ErrorCode RatioOfSingularValues(const T* a, int32_t m, int32_t n, double* condit
 template <class T>
 ErrorCode ProductOfNorms(const T* a, int32_t n, int32_t type, double* condition) {
   const Scratch<T> copy(n, n);
-  const Scratch<int32_t> pivots(n);
-  if (!copy || !pivots) return kErrOutOfMemory;
+  if (!copy) return kErrOutOfMemory;
   std::copy_n(a, n * n, copy.data());
   ScaleIntoRange(copy.data(), n * n);
   double norm, inverse_norm;
   QUERN_TRY(MatrixNorm(copy.data(), n, n, type, &norm));
-  int32_t parity;
-  const ErrorCode factored = LUDecompSquare(copy.data(), n, pivots, &parity);
-  QUERN_TRY(factored);
-  if (factored == kWarnSingular) {
+  const ErrorCode inverted = InvMatrixLUDri(copy.data(), n, nullptr);
+  if (inverted == kErrSingular) {
     *condition = iDInf;
     return kOk;
   }
-  QUERN_TRY(LUInvMatrix(copy.data(), pivots, n, nullptr));
+  QUERN_TRY(inverted);
   QUERN_TRY(MatrixNorm(copy.data(), n, n, type, &inverse_norm));
   *condition = norm * inverse_norm;
   return kOk;

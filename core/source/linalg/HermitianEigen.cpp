@@ -98,14 +98,6 @@ int32_t Tridiagonalise(const T* a, const Tridiagonal<T>& t, T* block) {
   return exponent;
 }
 
-// Sets (x, y) to (a, b)/ρ for ρ = ±√(a² + b²), which has the sign of the larger or else of a, and returns ρ.
-double ToUnitCircle(double a, double b, double* x, double* y) {
-  const double length = std::copysign(Pythag(a, b), std::abs(a) >= std::abs(b) ? a : b);
-  *x = length == 0 ? 1 : a / length;
-  *y = length == 0 ? 0 : b / length;
-  return length;
-}
-
 // How far d[first] lies above the nearer eigenvalue of the leading 2 × 2 block.
 template <class T>
 double GapToShift(const Tridiagonal<T>& t, int32_t first) {
@@ -120,7 +112,7 @@ void ImplicitStep(const Tridiagonal<double>& t, int32_t first, int32_t last) {
   double c = 1, s = 1, moved = 0;
   for (int32_t i = last - 1; i >= first; --i) {
     const double bulge = s * e[i], coupling = c * e[i];
-    e[i + 1] = ToUnitCircle(bulge, g, &s, &c);
+    e[i + 1] = GivensCoefficients(&s, &c, bulge, g);
     t.Rotate(i, c, s);
     const double lower = d[i + 1] - moved, r = (d[i] - lower) * s + 2 * c * coupling;
     moved = s * r;
@@ -161,7 +153,7 @@ double ExplicitStep(const Tridiagonal<Complex>& t, int32_t first, int32_t last) 
   double p = d[last], c = 1, s = 0;
   for (int32_t i = last - 1; i >= first; --i) {
     const double g = c * e[i], h = c * p, previous_sine = s;
-    e[i + 1] = previous_sine * ToUnitCircle(p, e[i], &c, &s);
+    e[i + 1] = previous_sine * GivensCoefficients(&c, &s, p, e[i]);
     t.Rotate(i, c, s);
     p = c * d[i] - s * g;
     d[i + 1] = h + s * (c * g + s * d[i]);

@@ -38,14 +38,14 @@ ErrorCode MultiplyCopies(const T* a, const T* b, int32_t m, int32_t k, int32_t n
 
 void RowMajorDgemm(int32_t op_a, int32_t op_b, int32_t m, int32_t n, int32_t k, double alpha, const double* a,
                    int32_t lda, const double* b, int32_t ldb, double beta, double* c) {
-  Guarded(cblas_dgemm)(CblasRowMajor, static_cast<CBLAS_TRANSPOSE>(op_a), static_cast<CBLAS_TRANSPOSE>(op_b), m, n, k,
-                       alpha, a, lda, b, ldb, beta, c, n);
+  Gemm(CblasRowMajor, static_cast<CBLAS_TRANSPOSE>(op_a), static_cast<CBLAS_TRANSPOSE>(op_b), m, n, k, alpha, a, lda, b,
+       ldb, beta, c, n);
 }
 
 void RowMajorZgemm(int32_t op_a, int32_t op_b, int32_t m, int32_t n, int32_t k, const Complex* alpha, const Complex* a,
                    int32_t lda, const Complex* b, int32_t ldb, const Complex* beta, Complex* c) {
-  Guarded(cblas_zgemm)(CblasRowMajor, static_cast<CBLAS_TRANSPOSE>(op_a), static_cast<CBLAS_TRANSPOSE>(op_b), m, n, k,
-                       alpha, a, lda, b, ldb, beta, c, n);
+  Gemm(CblasRowMajor, static_cast<CBLAS_TRANSPOSE>(op_a), static_cast<CBLAS_TRANSPOSE>(op_b), m, n, k, *alpha, a, lda,
+       b, ldb, *beta, c, n);
 }
 
 template <class T>

@@ -106,13 +106,6 @@ ErrorCode ReduceToStaircase(const double* a, Rotations rotations, int32_t* rank)
 
 }  // namespace
 
-void GivensCoefficients(double* c, double* s, double a, double b) {
-  if (std::abs(b) > std::abs(a)) return GivensCoefficients(s, c, b, a);
-  const double tangent = b == 0 ? 0 : b / a;
-  *c = 1 / std::sqrt(std::fma(tangent, tangent, 1));
-  *s = *c * tangent;
-}
-
 ErrorCode GivensRotateRows(int32_t i, int32_t j, double* matrix, int32_t rows, int32_t cols, double c, double s) {
   if (!AreRows(i, j, rows)) return kErrIndexOutOfRange;
   if (cols > 0) RotatePair(c, s, matrix + i * cols, matrix + j * cols, cols);

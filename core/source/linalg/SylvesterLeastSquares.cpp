@@ -3,9 +3,9 @@
 
 #include "frame/floating.h"
 #include "linalg/lapack_support.h"
+#include "linalg/least_squares.h"
 #include "linalg/products.h"
 #include "linalg/schur_blocks.h"
-#include "linalg/svd.h"
 #include "linalg/sylvester.h"
 
 namespace quern {
@@ -27,11 +27,8 @@ ErrorCode SolveSingular(double* k, int32_t n, double* b, double tolerance) {
 
 // The same with a tolerance of n·ε.
 ErrorCode SolveSingular(Complex* k, int32_t n, Complex* b) {
-  const Scratch<double> values(n);
-  const AlignedScratch<Complex> work(2 * n + 1, n);
-  if (!values || !work) return kErrOutOfMemory;
   Transpose(k, n, n, nullptr);
-  return CxSylvesterSVDSolve(k, n, b, values, work);
+  return CxSylvesterSVDSolve(k, n, b);
 }
 
 // The equation as one system. A real one is taken as singular at `real_order`·ε.
@@ -114,12 +111,9 @@ void SylvesterKronBlock(int32_t adjoint_t, int32_t adjoint_s, int32_t sign, cons
   }
 }
 
-ErrorCode CxSylvesterSVDSolve(const Complex* k, int32_t n, Complex* b, double* values, Complex* work) {
-  Complex *const u = work, *const v = u + n * n, *const weights = v + n * n;
-  QUERN_TRY(CxSVDDri(k, n, n, u, values, v, false));
-  const double tolerance = n * values[0] * kEpsilon;
-  for (int32_t j = 0; j < n; ++j) weights[j] = values[j] > tolerance ? DotConj(n, u + j, n, b, 1) / values[j] : 0.0;
-  return AxVect(v, n, n, weights, b);
+ErrorCode CxSylvesterSVDSolve(const Complex* k, int32_t n, Complex* b) {
+  QUERN_TRY(CxGenLinEqs(k, n, n, b, b, kDefaultSingularTolerance));
+  return kOk;
 }
 
 template <class T>

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "frame/complex.h"
 #include "linalg/range_scaling.h"
@@ -42,6 +43,18 @@ void MultiplyBy(Factor factor, T* x, int32_t n) {
 // Divides x by its Euclidean length, unless that is zero, and returns the length.
 template <class T>
 double NormaliseLength(T* x, int32_t n);
+
+// Sets the rotation that takes (a, b) to (ρ, 0), and returns ρ, which has the sign of the larger or else of a.
+inline double GivensCoefficients(double* c, double* s, double a, double b) {
+  if (std::abs(b) > std::abs(a)) {
+    std::swap(a, b);
+    std::swap(c, s);
+  }
+  const double tangent = b == 0 ? 0 : b / a, secant = std::sqrt(std::fma(tangent, tangent, 1));
+  *c = 1 / secant;
+  *s = *c * tangent;
+  return a * secant;
+}
 
 // (x, y) ← (c·x + s·y, c·y − s·x).
 template <class T>

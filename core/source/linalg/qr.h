@@ -43,15 +43,12 @@ inline ErrorCode Cxqrd(const Complex* a, int32_t m, int32_t n, int32_t /*method*
   return QRWithoutPivot(a, m, n, false, q, r);
 }
 
-// The rotation that takes (a, b) to (ρ, 0), where ρ has the sign of the larger in magnitude.
-void GivensCoefficients(double* c, double* s, double a, double b);
-
 // The fast transformation that annihilates x2, for rows whose squared scale factors d1 and d2 it updates. It is
 // (x, y) ← (βx + y, x + αy) if it exchanges the rows, and else (x + βy, αx + y).
 enum FastGivensType : int32_t { kFastGivensExchanging = 1, kFastGivensKeeping = 2 };
 void FastGivensCoefficients(int32_t* type, double* alpha, double* beta, double* d1, double* d2, double x1, double x2);
 
-// Apply the above to two different rows of a matrix.
+// Apply a plane rotation, or that transformation, to two different rows of a matrix.
 // Codes: kErrIndexOutOfRange.
 ErrorCode GivensRotateRows(int32_t i, int32_t j, double* matrix, int32_t rows, int32_t cols, double c, double s);
 ErrorCode FastGivensRotateRows(int32_t type, int32_t i, int32_t j, double* matrix, int32_t rows, int32_t cols,

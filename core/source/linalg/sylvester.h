@@ -56,9 +56,9 @@ inline void LyapunovKronBlock(const double* t, const double* s, int32_t p, int32
   SylvesterKronBlock(false, true, 1, t, s, p, q, k);
 }
 
-// Replaces b by the least-squares solution of least norm of K·x = b, for a row-major K of order n. `values` has room
-// for n numbers and `work` for 2n² + n.
-ErrorCode CxSylvesterSVDSolve(const Complex* k, int32_t n, Complex* b, double* values, Complex* work);
+// Replaces b by the least-squares solution of least norm of K·x = b, for a row-major K of order n. A deficient
+// rank is no cause for a warning.
+ErrorCode CxSylvesterSVDSolve(const Complex* k, int32_t n, Complex* b);
 inline constexpr auto& CxLyapunovSVDSolve = CxSylvesterSVDSolve;
 
 }  // namespace quern
