@@ -470,6 +470,7 @@ QUERN_API ErrorCode CxHessenberg_head(ComplexMatrix a, int32_t ilo, int32_t ihi,
 // diagonal, and S is zero but for one diagonal that may start right of the main one. `sigma` has the n ratios of their
 // columns, unsorted: +∞ first, for directions that B alone maps to zero, and NaN last, for those that both do. With
 // `valuesOnly` the five matrices are emptied.
+// An ill-conditioned pair can be reproduced to far fewer digits than by the ordinary decomposition.
 // Codes: kErrMatrixSizes if the columns differ in number; kErrInvalidSelector for `full`; kErrNoConvergence.
 QUERN_API ErrorCode GSVD_head(RealMatrix a, RealMatrix b, int32_t valuesOnly, int32_t full, RealVector sigma,
                               RealMatrix u, RealMatrix v, RealMatrix x, RealMatrix c, RealMatrix s);
@@ -570,7 +571,8 @@ enum { kLyapunovContinuous = 0, kLyapunovDiscrete = 1 };
 
 // Solves a Lyapunov equation and replaces C by X. `triangular`, `scale` and the codes are as above. A singular equation
 // gets its least-squares solution, column by column beyond order 40 (complex: 25), and nothing tells the caller so.
-// Codes: also kErrSingular for a discrete equation whose A has the eigenvalue −1.
+// Codes: also kErrSingular for a discrete equation whose A has the eigenvalue −1. Rounding can hide either kind of
+// singularity, and X is then meaningless, with status 0.
 QUERN_API ErrorCode Lyapunov85_head(RealMatrix a, RealMatrix c, int32_t triangular, int32_t type, double* scale);
 QUERN_API ErrorCode CxLyapunov85_head(ComplexMatrix a, ComplexMatrix c, int32_t triangular, int32_t type,
                                       double* scale);
