@@ -1,4 +1,4 @@
-#include "matrices.h"
+#include "linalg/matrices.h"
 
 namespace quern::test {
 namespace {

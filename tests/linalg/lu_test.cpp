@@ -1,4 +1,4 @@
-#include "solver_checks.h"
+#include "linalg/solver_checks.h"
 
 namespace quern::test {
 namespace {

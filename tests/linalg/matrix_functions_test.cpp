@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "matrices.h"
+#include "linalg/matrices.h"
 
 namespace quern::test {
 namespace {

@@ -1,6 +1,6 @@
 #include "linalg/products.h"
 
-#include "matrices.h"
+#include "linalg/matrices.h"
 
 namespace quern::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "matrices.h"
+#include "linalg/matrices.h"
 
 namespace quern::test {
 

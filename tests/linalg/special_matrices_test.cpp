@@ -1,6 +1,6 @@
 #include "linalg/special_matrices.h"
 
-#include "solver_checks.h"
+#include "linalg/solver_checks.h"
 
 namespace quern::test {
 namespace {
