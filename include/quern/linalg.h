@@ -608,7 +608,7 @@ QUERN_API HostStatus MatrixSqrt_head(RealMatrix a, ErrorCode* errorOut);
 // Codes: kErrNonFinite; kErrNoConvergence; kErrComplexDomain for a singular A, though rounding often hides that and
 // gives a finite result, with or without kWarnSingular; kWarnInaccurate if the check fails, as it does for nearly
 // defective matrices, of whose result about 8 digits are good, or none if the eigenvalue is negative;
-// kErrEigenvaluesTooClose or kErrSingular if the refinement breaks down.
+// kErrEigenvaluesTooClose, kErrSingular or, for a finite A too, kErrNonFinite if the refinement breaks down.
 QUERN_API HostStatus MatrixLn_head(RealMatrix a, ComplexMatrix x, ErrorCode* errorOut);
 QUERN_API HostStatus CxMatrixLn_head(ComplexMatrix a, ErrorCode* errorOut);
 
