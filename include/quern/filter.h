@@ -21,12 +21,14 @@ enum { kFilterLowpass = 0, kFilterHighpass = 1, kFilterBandpass = 2, kFilterBand
 //
 // The plain functions give second-order sections for one edge and fourth-order ones for two; those that end in 90 give
 // either. A very narrow band at a low frequency loses digits in both: the response is off by about 1e-5 for a band of
-// 59.9 to 60.1 at fs = 10000.
+// 59.9 to 60.1 at fs = 10000, and by 0.01 at ten times that fs. A design is refused if rounding has made it unstable,
+// or has changed its gain near an edge by more than 0.1. A lowpass and a highpass in second-order sections bear far
+// lower edges.
 //
 // Codes: kErrOrderTooLow; kErrCutoffFrequencies unless 0 < fLow < fHigh, or for one edge 0 < fLow < fs/2, with fs
 // finite; kErrAboveNyquist for fHigh > fs/2; kErrRipple and kErrAttenuation for a level in dB that is not positive, or
 // too small or too large to compute with; kErrInvalidSelector; kErrInvalidPolynomial, kErrNonFinite or
-// kErrNoConvergence if the coefficients cannot be computed.
+// kErrNoConvergence if the coefficients cannot be computed, the first also for a design that rounding has spoilt.
 // ---------------------------------------------------------------------------------------------------------------------
 
 enum { kSectionsSecondOrder = 0, kSectionsFourthOrder = 1 };
@@ -57,7 +59,7 @@ QUERN_API HostStatus InvChebyshevCoefs90(const double* fs, const double* fLow, c
                                          ErrorCode* errorOut);
 
 // Elliptic: both bands ripple, and the edges are those of the passband. The order decides where the stopband begins;
-// one far beyond need puts poles on the unit circle to within rounding, and the response then strays from the request.
+// one far beyond need puts poles on the unit circle to within rounding.
 // Codes: kErrAttenuationBelowRipple.
 QUERN_API HostStatus EllipticCoefs(const double* fs, const double* fLow, const double* fHigh, const double* ripple,
                                    const double* attenuation, const int32_t* order, const int32_t* type,
@@ -147,11 +149,11 @@ QUERN_API HostStatus FIRCoefs(const double* fs, const double* fLow, const double
 // What each type of equiripple design asks of its bands:
 //
 //   multiband       Symmetric taps. The bands run from 0 to fs/2; for an even length the last has the gain 0.
-//   differentiator  Antisymmetric taps. The bands start at 0. A gain is the slope against f/fs, and errors are
-//   relative. Hilbert         Antisymmetric taps. The bands start above 0.
+//   differentiator  Antisymmetric taps. The bands start at 0. A gain is the slope against f/fs.
+//   Hilbert         Antisymmetric taps. The bands start above 0.
 //
 // The last two reach fs/2 for an even length, and end below it for an odd one. Any other type gives antisymmetric taps
-// with no such conditions.
+// with no such conditions. A differentiator's errors are relative, except in a band with a gain below 1e-4.
 enum { kParksMultiband = 0, kParksDifferentiator = 1, kParksHilbert = 2 };
 
 typedef struct ParksBand {
@@ -277,10 +279,11 @@ QUERN_API ErrorCode MedianFilter81_H(RealVector signal, int32_t left, int32_t ri
 
 // The least-squares fit of a polynomial to a frame of samples at the abscissae −(frame − 1)/2 … (frame − 1)/2. Row r of
 // `smoothing` (frame × frame) takes the samples to the fitted value at sample r. Row c of `coefficients`
-// ((order + 1) × frame) takes them to the coefficient of the power c; it is left alone unless wanted, or after an
-// error. The weights count by their magnitudes, and may be empty. Codes: kErrInvalidPolynomial for an order below 1;
-// kErrTooFewPoints for frame ≤ order; kErrLengthMismatch for the weights; kErrEvenLength; kErrNonFinite; kErrSingular
-// for too few nonzero weights, or an order too high to compute; the host's status.
+// ((order + 1) × frame) takes them to the coefficient of the power c; it is left alone if it is not wanted,
+// except by an error. The weights count by their magnitudes, and may be empty.
+// Codes: kErrInvalidPolynomial for an order below 1; kErrTooFewPoints for frame ≤ order; kErrLengthMismatch for the
+// weights; kErrEvenLength; kErrNonFinite; kErrSingular for too few nonzero weights, or an order too high to compute;
+// the host's status.
 QUERN_API ErrorCode SavitzkyGolayCoefH(int32_t order, int32_t frame, RealVector weights, int32_t wantCoefficients,
                                        RealMatrix smoothing, RealMatrix coefficients);
 

@@ -59,8 +59,9 @@ QUERN_API ErrorCode CxMultPolyRoots_head(ComplexVector coefficients, int32_t ref
 //
 // The tolerance, 1e-8 unless positive, is an absolute one on the coefficients of a and b made monic, and the variable
 // is not scaled. So keep the roots near 1 in size: all roots near 0.001 look alike, and common ones near 100 come out
-// to a few digits only. Codes: kErrEmptyInput; kErrInvalidPolynomial for a coefficient that is not finite;
-// kErrZeroPolynomial; kErrNonFinite and kErrNoConvergence from the decompositions.
+// to a few digits only.
+// Codes: kErrEmptyInput; kErrInvalidPolynomial for a coefficient that is not finite; kErrZeroPolynomial;
+// kErrNonFinite and kErrNoConvergence from the decompositions.
 QUERN_API ErrorCode PolyGCD_H(RealVector a, RealVector b, RealVector divisor, RealVector cofactorA,
                               RealVector cofactorB, int32_t wantCofactors, double tolerance);
 QUERN_API ErrorCode CxPolyGCD_H(ComplexVector a, ComplexVector b, ComplexVector divisor, ComplexVector cofactorA,

@@ -1,5 +1,6 @@
 #include "filter/iir_design.h"
 
+#include "filter/iir_prototype.h"
 #include "response.h"
 
 namespace quern::test {
@@ -153,6 +154,42 @@ TEST(IIRDesign, NarrowBandsSurviveTheSplit) {
       }
     }
   }
+}
+
+TEST(IIRDesign, RefusesWhatRoundingHasSpoilt) {
+  for (const Family family : kFamilies) {
+    for (const int32_t type : {kFilterBandpass, kFilterBandstop}) {
+      Design({family, type, 4, kPlain, 1e7, 59, 61}, kErrInvalidPolynomial);
+      Design({family, type, 4, kPlain, 1000, 0.1, 0.5});
+      Design({family, type, 4, kPlain, 1000, 100, 499.9999999});
+    }
+    Design({family, kFilterLowpass, 4, kSectionsFourthOrder, 1e6, 1}, kErrInvalidPolynomial);
+    Design({family, kFilterLowpass, 4, kSectionsSecondOrder, 1e6, 1});
+  }
+  Design({kButterworth, kFilterLowpass, 10000});
+}
+
+TEST(IIRDesign, APoleMayTouchTheCircleButNotCrossIt) {
+  for (const auto& [r, expected] : {std::pair{0.999, kOk}, {1.0, kOk}, {1.0000001, kErrInvalidPolynomial}}) {
+    // The pole r, the pole -r, and the poles ±jr beside ±j/2.
+    for (const Vector<>& a : {Vector<>{-r, 0, 0, 0}, Vector<>{r, 0, 0, 0}, Vector<>{0, r * r + 0.25, 0, r * r / 4}}) {
+      const Vector<> b{1, 0, 0, 0, 0};
+      const IIRFilterRecord record{kFilterBandpass, 2, 0, 4, a.data(), 5, b.data(), 0, nullptr, kSectionsFourthOrder};
+      EXPECT_EQ(CheckCascade(record, {}), expected) << r << ", " << a[0];
+    }
+  }
+}
+
+TEST(IIRDesign, EllipticKeepsItsLevelsWhereTheModulusRoundsToOne) {
+  for (const auto& [order, attenuation] : {std::pair{18, 10.0}, {25, 10.0}, {40, 10.0}, {8, 3.001}}) {
+    const Cascade cascade = Design({.family = kElliptic, .order = order, .ripple = 3, .attenuation = attenuation});
+    for (double f = 0.25; f < 500; f += 0.5) {
+      const double gain = Abs(cascade.At(f / 1000));
+      ASSERT_LE(gain, (f < 110 ? 1 : Level(attenuation)) + 1e-9) << order << ", " << f;
+      ASSERT_GE(gain, f < 110 ? Level(3) - 1e-9 : 0) << order << ", " << f;
+    }
+  }
+  Design({.family = kElliptic, .order = 1000, .ripple = 3, .attenuation = 10}, kErrInvalidPolynomial);
 }
 
 TEST(IIRDesign, TheOddSectionComesFirst) {

@@ -13,21 +13,19 @@
 namespace quern {
 namespace {
 
-// In z⁻¹, lowest power first.
-using Quartic = std::array<double, 5>;
+double Prewarp(double f, double fs) { return std::tan(kPi * (f / fs)); }
 
 class BandSubstitution {
  public:
   BandSubstitution(int32_t filter_type, const IIRRequest& request) {
-    const auto prewarp = [&](double f) { return std::tan(kPi * (f / request.fs)); };
-    const double low = prewarp(request.f_low);
+    const double low = Prewarp(request.f_low, request.fs);
     Quartic top{1, -1}, bottom{low, low};
     if (HasTwoEdges(filter_type)) {
-      const double high = prewarp(request.f_high), width = high - low, centre_squared = high * low;
+      const double high = Prewarp(request.f_high, request.fs), width = high - low, centre_squared = high * low;
       top = {1 + centre_squared, -2 * (1 - centre_squared), 1 + centre_squared};
       bottom = {width, 0, -width};
     }
-    if (filter_type == kFilterHighpass || filter_type == kFilterBandstop) std::swap(top, bottom);
+    if (PassesNyquist(filter_type)) std::swap(top, bottom);
     powers_[0] = {bottom, top};
     powers_[1] = {Product(bottom, bottom), Product(top, bottom), Product(top, top)};
   }
@@ -54,13 +52,36 @@ class BandSubstitution {
 
 int32_t PrototypeSections(const IIRFilterRecord& record) { return record.order - record.order / 2; }
 
-ErrorCode DesignAndConvert(const IIRRequest& request, SectionGenerator generator) {
+// None is at an edge itself, where the gain of a steep prototype hangs on the last digit of the frequency.
+GainProbes ProbesOfPrototype(const AnalogSection* sections, int32_t count, int32_t filter_type,
+                             const IIRRequest& request) {
+  constexpr double kNextToNyquist = 0.5 - 1e-7;
+  GainProbes probes;
+  probes.reaches_nyquist = HasTwoEdges(filter_type) && request.f_high / request.fs > kNextToNyquist;
+  const double low = Prewarp(request.f_low, request.fs);
+  for (const double omega : {0.2, 0.7, 0.95, 1.05, 1.4, 5.0}) {
+    double log_gain = 0;
+    for (int32_t j = 0; j < count; ++j) log_gain += LogGain(sections[j].numerator, sections[j].denominator, omega);
+    const double gain = std::exp(log_gain), stretch = PassesNyquist(filter_type) ? 1 / omega : omega;
+    if (HasTwoEdges(filter_type)) {
+      const double high = Prewarp(request.f_high, request.fs), half_width = stretch * (high - low) / 2;
+      const double above = half_width + std::sqrt(half_width * half_width + high * low);
+      probes.Add(high * low / above, gain);
+      if (!probes.reaches_nyquist) probes.Add(above, gain);
+    } else {
+      probes.Add(stretch * low, gain);
+    }
+  }
+  return probes;
+}
+
+ErrorCode DesignAndConvert(const IIRRequest& request, SectionGenerator generator, GainProbes* probes) {
   const IIRFilterRecord& record = *request.record;
   const int32_t natural = NaturalStructure(record.filterType);
   const CascadeSize size = SizeOfCascade(record.filterType, record.order, natural);
   Scratch<double> reverse(size.reverse), forward(size.forward);
   if (!reverse || !forward) return kErrOutOfMemory;
-  QUERN_TRY(generator(request, reverse, forward));
+  QUERN_TRY(generator(request, reverse, forward, probes));
   const auto convert = natural == kSectionsSecondOrder ? MergeSecondOrderSections : SplitFourthOrderSections;
   return convert(reverse, static_cast<int32_t>(size.reverse), forward, static_cast<int32_t>(size.forward),
                  PrototypeSections(record), record.reverseCoefs, record.reverseCount, record.forwardCoefs,
@@ -70,11 +91,12 @@ ErrorCode DesignAndConvert(const IIRRequest& request, SectionGenerator generator
 }  // namespace
 
 ErrorCode TransformPrototype(AnalogPrototype prototype, int32_t filter_type, const IIRRequest& request, double* reverse,
-                             double* forward) {
+                             double* forward, GainProbes* probes) {
   const int32_t count = PrototypeSections(*request.record), q = SectionOrder(NaturalStructure(filter_type));
   Scratch<AnalogSection> sections(count);
   if (!sections) return kErrOutOfMemory;
   QUERN_TRY(prototype(request, sections));
+  *probes = ProbesOfPrototype(sections, count, filter_type, request);
 
   const BandSubstitution substitution(filter_type, request);
   for (int32_t j = 0; j < count; ++j, reverse += q, forward += q + 1) {
@@ -106,8 +128,13 @@ ErrorCode DesignCascade(const IIRRequest& request, const std::array<SectionGener
   if (record.reverseCount < size.reverse || record.forwardCount < size.forward) return kErrFilterArrays;
 
   const SectionGenerator generator = generators[record.filterType];
-  if (record.structure != NaturalStructure(record.filterType)) return DesignAndConvert(request, generator);
-  return generator(request, record.reverseCoefs, record.forwardCoefs);
+  GainProbes probes;
+  if (record.structure == NaturalStructure(record.filterType)) {
+    QUERN_TRY(generator(request, record.reverseCoefs, record.forwardCoefs, &probes));
+  } else {
+    QUERN_TRY(DesignAndConvert(request, generator, &probes));
+  }
+  return CheckCascade(record, probes);
 }
 
 }  // namespace quern

@@ -4,6 +4,7 @@
 // The functions here take the complementary modulus kc, which stays accurate where the modulus itself rounds to 1.
 // R. Bulirsch, Numerical calculation of elliptic integrals and elliptic functions, Numer. Math. 7 (1965).
 
+#include <algorithm>
 #include <cmath>
 
 #include "filter/iir_prototype.h"
@@ -73,9 +74,8 @@ double InverseJacobiElliptic(double x, double kc) {
   return std::ldexp((half_turns * kPi + std::atan(ladder.mean / cotangent)) / ladder.mean, -ladder.levels);
 }
 
-// The modulus with K'/K = x, as the squared quotient of the theta constants of the nome exp(-π·x). It is below 1.
+// The modulus with K'/K = x, as the squared quotient of the theta constants of the nome exp(-π·x), for x >= 1.
 double ModulusFromNome(double x) {
-  constexpr double kLargestModulus = 0.99999999999999;
   const double root_of_nome = std::exp(-kPi * x / 2), nome = root_of_nome * root_of_nome;
   double theta2 = 1, theta3 = 1, term = 1, power = nome;
   for (int32_t i = 0; i < kMaxLevels && term >= kConverged; ++i, power *= nome) {
@@ -83,14 +83,14 @@ double ModulusFromNome(double x) {
     term *= power * power;
     theta2 += term;
   }
-  const double modulus = 4 * root_of_nome * (theta2 * theta2) / (theta3 * theta3);
-  return modulus < 1 ? modulus : kLargestModulus;
+  return 4 * root_of_nome * (theta2 * theta2) / (theta3 * theta3);
 }
 
 double Complement(double k) { return std::sqrt((1 - k) * (1 + k)); }
 
 struct EllipticParams {
   double k;               // The passband edge over the stopband edge.
+  double kc;              // Its complement.
   double quarter_period;  // K(k)
   Jacobi offset;          // Of the poles' distance from the axis, for the modulus complementary to k.
 };
@@ -98,17 +98,23 @@ struct EllipticParams {
 EllipticParams EllipticDesignParams(int32_t order, double ripple, double attenuation) {
   const double epsilon = std::sqrt(EpsilonSquared(ripple));
   const double k1 = epsilon / std::sqrt(EpsilonSquared(attenuation)), quarter_period1 = EllipticK(Complement(k1));
-  const double k = ModulusFromNome(EllipticK(k1) / quarter_period1 / order), quarter_period = EllipticK(Complement(k));
+
+  // A high order brings k so near to 1 that only its complement can tell how near.
+  const double period_ratio = EllipticK(k1) / quarter_period1 / order;
+  const double smaller = ModulusFromNome(std::max(period_ratio, 1 / period_ratio)), larger = Complement(smaller);
+  const double k = period_ratio < 1 ? larger : smaller, kc = period_ratio < 1 ? smaller : larger;
+  const double quarter_period = EllipticK(kc);
   const double offset = InverseJacobiElliptic(1 / epsilon, k1) * (quarter_period / order) / quarter_period1;
-  return {k, quarter_period, JacobiSnCnDn(offset, k)};
+  return {k, kc, quarter_period, JacobiSnCnDn(offset, k)};
 }
 
 ErrorCode Elliptic(const IIRRequest& request, AnalogSection* sections) {
   const int32_t order = request.record->order, odd = order % 2;
-  const auto [k, quarter_period, offset] = EllipticDesignParams(order, request.ripple, request.attenuation);
+  const auto [k, kc, quarter_period, offset] = EllipticDesignParams(order, request.ripple, request.attenuation);
+  if (!std::isnormal(kc * kc)) return kErrInvalidPolynomial;
   if (odd) sections[0] = AnalogSection::RealPole(offset.sn / offset.cn);
   for (int32_t pair = 0; pair < order / 2; ++pair) {
-    const auto [sn, cn, dn] = JacobiSnCnDn((2.0 * pair + 1 + odd) * (quarter_period / order), Complement(k));
+    const auto [sn, cn, dn] = JacobiSnCnDn((2.0 * pair + 1 + odd) * (quarter_period / order), kc);
     const double divisor = offset.cn * offset.cn + (k * sn * offset.sn) * (k * sn * offset.sn);
     const double sigma = cn * dn * offset.sn * offset.cn / divisor, omega = sn * offset.dn / divisor;
     sections[odd + pair] = AnalogSection::PolePair(2 * sigma, sigma * sigma + omega * omega, k * sn);

@@ -10,7 +10,7 @@ namespace quern {
 ErrorCode FIRCoefsCore(int32_t type, int32_t n, double* h, double fs, double f_low, double f_high) {
   if (type < kFilterLowpass || type > kFilterBandstop) return kErrInvalidSelector;
   if (n < 1) return kErrOrderTooLow;
-  const bool two_edges = HasTwoEdges(type), complement = type == kFilterHighpass || type == kFilterBandstop;
+  const bool two_edges = HasTwoEdges(type), complement = PassesNyquist(type);
   const double lower = two_edges ? f_low : 0, upper = two_edges ? f_high : f_low;
   if (f_low > fs / 2 || upper > fs / 2) return kErrAboveNyquist;
   if (!(fs > 0 && std::isfinite(fs) && f_low > 0 && lower < upper)) return kErrCutoffFrequencies;

@@ -28,6 +28,10 @@ struct IIRFilterRecord {
 
 constexpr bool HasTwoEdges(int32_t filter_type) { return filter_type > kFilterHighpass; }
 
+constexpr bool PassesNyquist(int32_t filter_type) {
+  return filter_type == kFilterHighpass || filter_type == kFilterBandstop;
+}
+
 // The form in which a design comes out, with one section to each pair of the prototype's poles.
 constexpr int32_t NaturalStructure(int32_t filter_type) {
   return HasTwoEdges(filter_type) ? kSectionsFourthOrder : kSectionsSecondOrder;

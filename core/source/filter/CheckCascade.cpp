@@ -1,0 +1,57 @@
+// Poles that crowd together near the unit circle are moved far by the rounding of their coefficients, those of a
+// fourth-order section most of all. So a finished cascade is tested as it is stored.
+//
+// Each polynomial is first taken back through the bilinear transform. That only adds up small multiples of its
+// coefficients, which is exact, or nearly so, where they cancel.
+
+#include <algorithm>
+#include <cmath>
+
+#include "filter/iir_prototype.h"
+
+namespace quern {
+namespace {
+
+// p((1 - s)/(1 + s))·(1 + s)⁴.
+Quartic InLaplaceVariable(const Quartic& p) {
+  constexpr Quartic kPowers[] = {
+      {1, 4, 6, 4, 1}, {1, 2, 0, -2, -1}, {1, 0, -2, 0, 1}, {1, -2, 0, 2, -1}, {1, -4, 6, -4, 1}};
+  Quartic c{};
+  for (size_t k = 0; k < p.size(); ++k) {
+    for (size_t i = 0; i < c.size(); ++i) c[i] = std::fma(p[k], kPowers[k][i], c[i]);
+  }
+  return c;
+}
+
+// Hurwitz's test, after every pole has been drawn in a little: one that is on the circle to within rounding passes.
+bool IsStable(const Quartic& a) {
+  constexpr double kAllowance = 1e-9;
+  Quartic c = InLaplaceVariable(a);
+  const Quartic slope = InLaplaceVariable({0, a[1], 2 * a[2], 3 * a[3], 4 * a[4]});
+  for (size_t i = 0; i < c.size(); ++i) c[i] -= kAllowance * slope[i];
+  return std::all_of(c.begin(), c.end(), [](double coefficient) { return coefficient > 0; }) &&
+         c[1] * c[2] * c[3] > c[0] * c[3] * c[3] + c[4] * c[1] * c[1];
+}
+
+}  // namespace
+
+ErrorCode CheckCascade(const IIRFilterRecord& record, const GainProbes& probes) {
+  constexpr double kGainTolerance = 0.1;
+  const int32_t q = SectionOrder(record.structure);
+  const int64_t sections = SizeOfCascade(record.filterType, record.order, record.structure).reverse / q;
+  double log_gains[GainProbes::kCapacity] = {};
+  for (int64_t j = 0; j < sections; ++j) {
+    Quartic a{1}, b{};
+    std::copy_n(record.reverseCoefs + j * q, q, a.begin() + 1);
+    std::copy_n(record.forwardCoefs + j * (q + 1), q + 1, b.begin());
+    if (!probes.reaches_nyquist && !IsStable(a)) return kErrInvalidPolynomial;
+    const Quartic numerator = InLaplaceVariable(b), denominator = InLaplaceVariable(a);
+    for (int32_t i = 0; i < probes.count; ++i) log_gains[i] += LogGain(numerator, denominator, probes.frequencies[i]);
+  }
+  for (int32_t i = 0; i < probes.count; ++i) {
+    if (!(std::abs(std::exp(log_gains[i]) - probes.gains[i]) <= kGainTolerance)) return kErrInvalidPolynomial;
+  }
+  return kOk;
+}
+
+}  // namespace quern
