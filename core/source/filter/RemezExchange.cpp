@@ -82,6 +82,18 @@ ErrorCode Check(const Problem& problem) {
   return problem.terms() > kMaxTerms ? kErrOutOfMemory : kOk;
 }
 
+// A differentiator's gain is a slope.
+double RemezDesired(const Problem& problem, int32_t band, double f) {
+  return problem.type == kRemezDifferentiator ? problem.gains[band] * f : problem.gains[band];
+}
+
+// A differentiator's error is relative, except in a stopband.
+double RemezWeight(const Problem& problem, int32_t band, double f) {
+  constexpr double kLeastSlope = 1e-4;
+  const bool relative = problem.type == kRemezDifferentiator && problem.gains[band] >= kLeastSlope;
+  return relative ? problem.weights[band] / f : problem.weights[band];
+}
+
 // What the polynomial should be at one point, and how much an error there counts.
 struct GridPoint {
   double desired;
@@ -116,17 +128,10 @@ class Grid {
   int32_t size = 0;
 
  private:
-  // A differentiator's gain is a slope, and its error is relative, except in a stopband.
   void Add(const Problem& problem, int32_t band, double f) {
-    constexpr double kLeastSlope = 1e-4;
-    double desired = problem.gains[band], weight = problem.weights[band];
-    if (problem.type == kRemezDifferentiator) {
-      if (desired >= kLeastSlope) weight /= f;
-      desired *= f;
-    }
     const double factor = problem.Factor(f);
     x[size] = std::cos(kTwoPi * f);
-    points[size++] = {desired / factor, weight * factor, band};
+    points[size++] = {RemezDesired(problem, band, f) / factor, RemezWeight(problem, band, f) * factor, band};
   }
 };
 
@@ -154,7 +159,7 @@ class LevelledPolynomial {
     return kOk;
   }
 
-  void Evaluate(const double* x, int32_t n, double* values) const {
+  void RemezInterpolate(const double* x, int32_t n, double* values) const {
     for (int32_t first = 0; first < n; first += kLanes) {
       const int32_t used = std::min(kLanes, n - first);
       Lanes at{}, numerator{}, denominator{};
@@ -317,7 +322,7 @@ ErrorCode Converge(const Grid& grid, int32_t terms, int32_t passes, LevelledPoly
     QUERN_TRY(polynomial->Fit(grid, reference, &deviation));
     if (!(std::abs(deviation) >= *level)) return kErrFirDesign;
     *level = std::abs(deviation);
-    polynomial->Evaluate(grid.x, grid.size, error);
+    polynomial->RemezInterpolate(grid.x, grid.size, error);
     for (int32_t i = 0; i < grid.size; ++i) error[i] = (error[i] - grid.points[i].desired) * grid.points[i].weight;
     moved = Exchange(error, grid.size, deviation, terms, reference);
   }
@@ -333,7 +338,7 @@ ErrorCode SeriesFromValues(const LevelledPolynomial& polynomial, int32_t terms, 
   if (!cosines || !values) return kErrOutOfMemory;
   for (int32_t k = 0; k < period; ++k) cosines[k] = std::cos(kTwoPi * k / period);
   for (int32_t k = 0; k < terms; ++k) values[k] = (cosines[k] - shift) / scale;
-  polynomial.Evaluate(values, terms, values);
+  polynomial.RemezInterpolate(values, terms, values);
   for (int32_t j = 0; j < terms; ++j) {
     double sum = 0;
     for (int32_t k = 1, angle = j; k < terms; ++k, angle += angle + j < period ? j : j - period) {
