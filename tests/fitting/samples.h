@@ -13,9 +13,7 @@ inline Vector<> None() { return {}; }
 
 // first, first + 1, …
 inline Vector<> Steps(int32_t n, double first = 0) {
-  Vector<> x(n);
-  for (int32_t i = 0; i < n; ++i) x[i] = first + i;
-  return x;
+  return Tabulate(n, [first](int32_t i) { return first + i; });
 }
 
 template <class F>

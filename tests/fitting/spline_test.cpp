@@ -118,7 +118,7 @@ TEST(RatInterp, EstimateIsTheGainFromTheLastPoint) {
     for (const int32_t first : {0, 1}) {
       const double x0 = first ? 3.8 : 1.4;
       const Value all = Interpolate(RatInterp_head, y, Steps(5), x0);
-      const Value fewer = Interpolate(RatInterp_head, {y.begin() + first, y.begin() + first + 4}, Steps(4, first), x0);
+      const Value fewer = Interpolate(RatInterp_head, Slice(y, first, first + 4), Steps(4, first), x0);
       EXPECT_NEAR(all.dy, all.y - fewer.y, 1e-12);
     }
   }

@@ -91,7 +91,7 @@ TEST(Noise, SeededSequencesAreFixedAndContinueAcrossCalls) {
     std::vector<double> joined;
     for (const auto& [samples, seed] : {std::pair(333, expected.seed), {2, 0}, {665, -1}}) {
       ASSERT_EQ(expected.source(block, samples, seed, &state), kOk);
-      joined.insert(joined.end(), block.begin(), block.end());
+      Append(block, &joined);
     }
     EXPECT_EQ(whole, Vector<>(joined));
   }

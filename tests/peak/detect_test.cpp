@@ -9,13 +9,6 @@ namespace {
 
 constexpr uint32_t kWholeStream = kPeakFirstBlock | kPeakLastBlock;
 
-template <class Function>
-Vector<> Sample(int32_t n, Function function) {
-  Vector<> x(n);
-  for (int32_t i = 0; i < n; ++i) x[i] = function(i);
-  return x;
-}
-
 // The caller's side of a stream. It collects the extrema of all calls.
 struct Stream {
   explicit Stream(int32_t width, int32_t polarity = kPeakMaxima, double threshold = 0, int32_t flat = kPeakModePlain)
@@ -32,9 +25,9 @@ struct Stream {
     if (status == kOk) {
       EXPECT_EQ(record.count, outputs[0].size());
     }
-    locations.insert(locations.end(), outputs[0].begin(), outputs[0].end());
-    amplitudes.insert(amplitudes.end(), outputs[1].begin(), outputs[1].end());
-    second_derivatives.insert(second_derivatives.end(), outputs[2].begin(), outputs[2].end());
+    Append(outputs[0], &locations);
+    Append(outputs[1], &amplitudes);
+    Append(outputs[2], &second_derivatives);
     return status;
   }
 
@@ -61,7 +54,7 @@ TEST(PeakD, FindsTheVertexOfAParabola) {
     for (const int32_t polarity : {kPeakMaxima, kPeakMinima}) {
       SCOPED_TRACE(testing::Message() << "width " << width << ", polarity " << polarity);
       const double vertex = width / 2 + 2.25, curvature = (polarity == kPeakMaxima ? -1.0 : 1.0) / width;
-      const Vector<> x = Sample(width + 4, [=](int32_t i) { return 100 + curvature * (i - vertex) * (i - vertex); });
+      const Vector<> x = Tabulate(width + 4, [=](int32_t i) { return 100 + curvature * (i - vertex) * (i - vertex); });
       Stream stream(width, polarity, 100 + curvature);
       ASSERT_EQ(stream.Feed(x, kWholeStream), kOk);
       EXPECT_TRUE(AllNear(Vector<>(stream.locations), {vertex}, 1e-12 * width));
@@ -91,14 +84,14 @@ TEST(PeakD, FindsEveryPeakOfALongSine) {
   constexpr int32_t kPeaks = 1500;
   constexpr double kPeriod = 20.3;
   Stream stream(5);
-  ASSERT_EQ(stream.Feed(Sample(30'450, [](int32_t i) { return std::sin(kTwoPi * i / kPeriod); }), kWholeStream), kOk);
+  ASSERT_EQ(stream.Feed(Tabulate(30'450, [](int32_t i) { return std::sin(kTwoPi * i / kPeriod); }), kWholeStream), kOk);
   EXPECT_TRUE(
-      AllNear(Vector<>(stream.locations), Sample(kPeaks, [](int32_t k) { return (k + 0.25) * kPeriod; }), 0.03));
-  EXPECT_TRUE(AllNear(Vector<>(stream.amplitudes), Sample(kPeaks, [](int32_t) { return 1; }), 0.003));
+      AllNear(Vector<>(stream.locations), Tabulate(kPeaks, [](int32_t k) { return (k + 0.25) * kPeriod; }), 0.03));
+  EXPECT_TRUE(AllNear(Vector<>(stream.amplitudes), Tabulate(kPeaks, [](int32_t) { return 1; }), 0.003));
 }
 
 TEST(PeakD, DoesNotDependOnWhereTheStreamIsCut) {
-  const Vector<> x = Sample(80, [](int32_t i) { return std::sin(0.45 * i) + 0.4 * std::sin(0.17 * i); });
+  const Vector<> x = Tabulate(80, [](int32_t i) { return std::sin(0.45 * i) + 0.4 * std::sin(0.17 * i); });
   for (const int32_t width : {3, 5, 6, 11}) {
     Stream whole(width);
     ASSERT_EQ(whole.Feed(x, kWholeStream), kOk);
@@ -136,7 +129,7 @@ TEST(PeakD, FindsTheSameOnAHighPlateau) {
   for (const int32_t width : {3, 4, 5, 7}) {
     const auto peaks_above = [width](double base) {
       Stream stream(width);
-      EXPECT_EQ(stream.Feed(Sample(60, [=](int32_t i) { return base + (i / 12 % 2); }), kWholeStream), kOk);
+      EXPECT_EQ(stream.Feed(Tabulate(60, [=](int32_t i) { return base + (i / 12 % 2); }), kWholeStream), kOk);
       return stream.locations;
     };
     EXPECT_EQ(peaks_above(1e9), peaks_above(1)) << width;
@@ -146,16 +139,16 @@ TEST(PeakD, FindsTheSameOnAHighPlateau) {
 
 TEST(PeakD2010, MagnifiesFlatDataAndLeavesThemAlone) {
   const auto ripple = [](int32_t i) { return 5 + 1e-9 * std::sin(i / 5.3); };
-  const Vector<> x = Sample(120, ripple);
-  const Vector<> crests = Sample(4, [](int32_t k) { return 5.3 * kTwoPi * (k + 0.25); });
+  const Vector<> x = Tabulate(120, ripple);
+  const Vector<> crests = Tabulate(4, [](int32_t k) { return 5.3 * kTwoPi * (k + 0.25); });
 
   Stream plain(7), whole(7, kPeakMaxima, 5, kPeakModeMagnifyFlat);
   ASSERT_EQ(plain.Feed(x, kWholeStream), kOk);
   EXPECT_TRUE(plain.locations.empty());
   ASSERT_EQ(whole.Feed(x, kWholeStream), kOk);
-  EXPECT_EQ(x, Sample(120, ripple));
+  EXPECT_EQ(x, Tabulate(120, ripple));
   EXPECT_TRUE(AllNear(Vector<>(whole.locations), crests, 0.03));
-  EXPECT_TRUE(AllNear(Vector<>(whole.amplitudes), Sample(4, [](int32_t) { return 5 + 1e-9; }), 2e-12));
+  EXPECT_TRUE(AllNear(Vector<>(whole.amplitudes), Tabulate(4, [](int32_t) { return 5 + 1e-9; }), 2e-12));
   EXPECT_TRUE(Close(whole.second_derivatives.at(0), -1e-9 / (5.3 * 5.3), 0.05));
 
   for (int32_t cut = 7; cut <= 113; ++cut) {

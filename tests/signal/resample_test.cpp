@@ -16,8 +16,7 @@ Vector<T> Stream(const Vector<T>& x, int32_t longest, Process process) {
   std::vector<T> joined;
   for (int32_t done = 0, calls = 0; done < x.size(); ++calls) {
     const int32_t count = std::min(random.Integer(0, longest), x.size() - done);
-    const Vector<T> out = process(Vector<T>(x.begin() + done, x.begin() + done + count), calls == 0);
-    joined.insert(joined.end(), out.begin(), out.end());
+    Append(process(Slice(x, done, done + count), calls == 0), &joined);
     done += count;
   }
   return joined;

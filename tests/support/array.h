@@ -123,4 +123,15 @@ Vector<> Tabulate(int32_t n, Function function) {
   return values;
 }
 
+// The elements from `first` up to `last`, and the joining of such blocks.
+template <class T>
+Vector<T> Slice(const Vector<T>& x, int32_t first, int32_t last) {
+  return Vector<T>(x.begin() + first, x.begin() + last);
+}
+
+template <class T>
+void Append(const Vector<T>& block, std::vector<T>* stream) {
+  stream->insert(stream->end(), block.begin(), block.end());
+}
+
 }  // namespace quern::test
