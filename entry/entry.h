@@ -44,6 +44,11 @@ bool IsEmpty(ArrayHandle<T, Rank> array) {
   return std::any_of((*array)->dims, (*array)->dims + Rank, [](int32_t extent) { return extent < 1; });
 }
 
+template <class T>
+bool HasShape(ArrayHandle<T, 2> matrix, int64_t rows, int64_t cols) {
+  return Rows(matrix) == rows && Cols(matrix) == cols;
+}
+
 // The number of elements, which is never negative.
 template <class T, int Rank>
 int32_t Count(ArrayHandle<T, Rank> array) {
@@ -57,6 +62,12 @@ int32_t Count(ArrayHandle<T, Rank> array) {
 template <class T, int Rank>
 T* Data(ArrayHandle<T, Rank> array) {
   return (*array)->data;
+}
+
+// The same for an array that may be left empty, or that an entry point does not have; then null.
+template <class T, int Rank>
+T* DataOrNull(ArrayHandle<T, Rank> array) {
+  return !array || IsEmpty(array) ? nullptr : Data(array);
 }
 
 // Sizing.

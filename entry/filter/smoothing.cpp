@@ -10,14 +10,12 @@ ErrorCode CheckFit(int32_t order, int32_t frame, RealVector weights) {
   return IsEmpty(weights) || Length(weights) == frame ? kOk : kErrLengthMismatch;
 }
 
-const double* Optional(RealVector weights) { return IsEmpty(weights) ? nullptr : Data(weights); }
-
 ErrorCode FitMatrices(int32_t order, int32_t frame, RealVector weights, bool want_coefficients, RealMatrix smoothing,
                       RealMatrix coefficients) {
   QUERN_TRY(CheckFit(order, frame, weights));
   QUERN_TRY(Resize(smoothing, frame, frame));
   if (want_coefficients) QUERN_TRY(Resize(coefficients, order + 1, frame));
-  return quern::SavitzkyGolayCoefCore(order, frame, Optional(weights), Data(smoothing),
+  return quern::SavitzkyGolayCoefCore(order, frame, DataOrNull(weights), Data(smoothing),
                                       want_coefficients ? Data(coefficients) : nullptr);
 }
 
@@ -25,7 +23,7 @@ ErrorCode Smooth(RealVector signal, int32_t order, int32_t frame, RealVector wei
   QUERN_TRY(CheckFit(order, frame, weights));
   if (Length(signal) < frame) return kErrInconsistentSizes;
   QUERN_TRY(ResizeLike(output, signal));
-  return quern::SavitzkyGolayFiltCore(Data(signal), Length(signal), order, frame, Optional(weights), Data(output));
+  return quern::SavitzkyGolayFiltCore(Data(signal), Length(signal), order, frame, DataOrNull(weights), Data(output));
 }
 
 }  // namespace

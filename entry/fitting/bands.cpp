@@ -34,9 +34,9 @@ ErrorCode SizeAndRun(const Observations& in, int32_t m, const Outputs& out, Core
   const int32_t n = Length(in.y);
   if (Length(in.x) != n || !WeightsSuit(in.weights, n)) return kErrLengthMismatch;
   if (m < 1) return kErrEmptyInput;
-  if (Resize(out.upper, n) != 0 || Resize(out.lower, n) != 0) return kErrOutOfMemory;
+  if (Resize(out.upper, n) != kOk || Resize(out.lower, n) != kOk) return kErrOutOfMemory;
   for (RealVector array : out.per_coefficient) {
-    if (array && Resize(array, m) != 0) return kErrOutOfMemory;
+    if (array && Resize(array, m) != kOk) return kErrOutOfMemory;
   }
   return core(Data(in.x), Data(in.y), DataOrNull(in.weights), n);
 }

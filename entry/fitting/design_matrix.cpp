@@ -25,12 +25,12 @@ void Empty(const Outputs& out) {
 
 ErrorCode SizeOutputs(RealMatrix h, RealVector y, bool weights_suit, const Outputs& out) {
   if (Length(y) != Rows(h) || !weights_suit) return kErrLengthMismatch;
-  if (Resize(out.coef, Cols(h)) != 0 || Resize(out.fitted, Rows(h)) != 0) return kErrOutOfMemory;
+  if (Resize(out.coef, Cols(h)) != kOk || Resize(out.fitted, Rows(h)) != kOk) return kErrOutOfMemory;
   if (!out.want_covariance) {
     ::Empty(out.covariance);
     return kOk;
   }
-  return Resize(out.covariance, Cols(h), Cols(h)) == 0 ? kOk : kErrOutOfMemory;
+  return Resize(out.covariance, Cols(h), Cols(h)) == kOk ? kOk : kErrOutOfMemory;
 }
 
 enum class Given { kWeights, kDeviations };
@@ -52,7 +52,7 @@ ErrorCode Bisquare(RealMatrix h, RealVector y, RealVector weights, bool return_w
                    int32_t* iterations, double tolerance, const Outputs& out) {
   QUERN_TRY(SizeOutputs(h, y, WeightsSuit(weights, Rows(h)), out));
   if (return_weights && Length(weights) == 0) {
-    if (Resize(weights, Rows(h)) != 0) return kErrOutOfMemory;
+    if (Resize(weights, Rows(h)) != kOk) return kErrOutOfMemory;
     std::fill_n(Data(weights), Rows(h), 1.0);
   }
   return quern::GenBisquareFit(Data(h), Rows(h), Cols(h), Data(y), DataOrNull(weights), Data(out.coef),

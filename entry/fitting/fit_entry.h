@@ -7,12 +7,6 @@
 #include "entry/entry.h"
 #include "quern/fitting.h"
 
-// The elements of an array that may be left empty, or that an entry point does not have; then null.
-template <class T, int Rank>
-T* DataOrNull(ArrayHandle<T, Rank> array) {
-  return !array || IsEmpty(array) ? nullptr : Data(array);
-}
-
 // Weights are one for each of n points, or none.
 inline bool WeightsSuit(RealVector weights, int32_t n) { return Length(weights) == 0 || Length(weights) == n; }
 

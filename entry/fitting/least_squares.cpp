@@ -61,9 +61,9 @@ ErrorCode Goodness(RealVector y, RealVector fitted, RealVector weights, int32_t 
 
 ErrorCode Step(RealVector coef, RealMatrix alpha, RealVector beta, double lambda) {
   const int32_t m = Length(coef);
-  if (m < 1 || Rows(alpha) != m || Cols(alpha) != m || Length(beta) != m) return kErrEmptyInput;
+  if (m < 1 || !HasShape(alpha, m, m) || Length(beta) != m) return kErrEmptyInput;
   QUERN_TRY(quern::GetNewCoef(Data(alpha), Data(beta), m, Data(coef), lambda));
-  return std::any_of(Data(coef), Data(coef) + m, quern::qkIsNaN) ? kErrSingular : kOk;
+  return quern::HasNaN(Data(coef), m) ? kErrSingular : kOk;
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ ErrorCode SizeAndFit(const Problem& p, const Criterion& criterion, RealVector fi
   if (Length(p.x) != n || (p.weights && !WeightsSuit(p.weights, n))) return kErrLengthMismatch;
   if (p.fixed_values && Length(p.fixed_values) != num_fixed) return kErrLengthMismatch;
   QUERN_TRY(quern::CheckPolynomialOrder(n, p.order, num_fixed));
-  if (Resize(fitted, n) != 0 || Resize(coef, int64_t{p.order} + 1) != 0) return kErrOutOfMemory;
+  if (Resize(fitted, n) != kOk || Resize(coef, int64_t{p.order} + 1) != kOk) return kErrOutOfMemory;
   return quern::PolyFit(Data(p.x), Data(p.y), DataOrNull(p.weights), n, p.order, p.method, DataOrNull(p.fixed_powers),
                         DataOrNull(p.fixed_values), num_fixed, Data(fitted), Data(coef), measure, criterion.kind,
                         criterion.iterations, criterion.tolerance, criterion.min_residual);

@@ -9,8 +9,6 @@ namespace {
 
 using Coordinates = std::initializer_list<RealVector>;
 
-bool IsThreeByThree(RealMatrix matrix) { return Rows(matrix) == 3 && Cols(matrix) == 3; }
-
 // Sizes the outputs like the inputs and runs core(n). Inputs of unfit sizes leave the outputs alone.
 template <class Core>
 ErrorCode MapPoints(Coordinates inputs, Coordinates outputs, Core core) {
@@ -60,7 +58,7 @@ ErrorCode CoordRotation2D_head(RealVector x, RealVector y, RealVector xOut, Real
 
 ErrorCode CoordRotationDirect_head(RealVector x, RealVector y, RealVector z, RealMatrix matrix, uint32_t form,
                                    RealVector xOut, RealVector yOut, RealVector zOut) {
-  if (!IsEmpty(x) && !IsThreeByThree(matrix)) return kErrInconsistentSizes;
+  if (!IsEmpty(x) && !HasShape(matrix, 3, 3)) return kErrInconsistentSizes;
   return MapPoints({x, y, z}, {xOut, yOut, zOut}, [=](int32_t n) {
     return quern::CoordRotationDirect(Data(x), Data(y), Data(z), n, Data(matrix), form, Data(xOut), Data(yOut),
                                       Data(zOut));
@@ -89,7 +87,7 @@ ErrorCode Euler2Direction_head(RealMatrix matrix, double a1, double a2, double a
 }
 
 ErrorCode Direction2Euler2011_head(RealMatrix matrix, uint32_t convention, double* a1, double* a2, double* a3) {
-  if (!IsThreeByThree(matrix)) return kErrInconsistentSizes;
+  if (!HasShape(matrix, 3, 3)) return kErrInconsistentSizes;
   return quern::Direction2Euler(Data(matrix), convention, a1, a2, a3);
 }
 

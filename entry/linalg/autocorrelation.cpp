@@ -6,11 +6,6 @@
 namespace {
 
 template <class T>
-bool HasShape(ArrayHandle<T, 2> matrix, int64_t rows, int64_t cols) {
-  return Rows(matrix) == rows && Cols(matrix) == cols;
-}
-
-template <class T>
 ErrorCode Correlate(ArrayHandle<T, 1> x, ArrayHandle<T, 1> history, ArrayHandle<T, 2> correlation,
                     ArrayHandle<T, 2> data, int32_t lag, int32_t method, int32_t* count) {
   const int32_t n = Length(x);

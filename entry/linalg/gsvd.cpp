@@ -11,14 +11,15 @@ ErrorCode GeneralizedSvd(ArrayHandle<T, 2> a, ArrayHandle<T, 2> b, bool values_o
   if (Cols(b) != Cols(a)) return kErrMatrixSizes;
   if (IsEmpty(a) || IsEmpty(b)) return kErrEmptyInput;
   const int32_t m = Rows(a), p = Rows(b), n = Cols(a);
-  if (Resize(sigma, n)) return kErrOutOfMemory;
+  if (Resize(sigma, n) != kOk) return kErrOutOfMemory;
   if (values_only) {
     Empty(u), Empty(v), Empty(x), Empty(c), Empty(s);
     return quern::GSVD<T>(Data(a), Data(b), m, p, n, full, Data(sigma), nullptr, nullptr, nullptr, nullptr, nullptr);
   }
 
   const int32_t u_cols = full ? m : std::min(m, n), v_cols = full ? p : std::min(p, n);
-  if (Resize(u, m, u_cols) || Resize(v, p, v_cols) || Resize(x, n, n) || Resize(c, u_cols, n) || Resize(s, v_cols, n)) {
+  if (Resize(u, m, u_cols) != kOk || Resize(v, p, v_cols) != kOk || Resize(x, n, n) != kOk ||
+      Resize(c, u_cols, n) != kOk || Resize(s, v_cols, n) != kOk) {
     return kErrOutOfMemory;
   }
   return quern::GSVD(Data(a), Data(b), m, p, n, full, Data(sigma), Data(u), Data(v), Data(x), Data(c), Data(s));

@@ -29,13 +29,13 @@ ErrorCode RealPartOfRoot(RealMatrix a) {
 
 ErrorCode RootOfReal(RealMatrix a, ComplexMatrix x) {
   QUERN_TRY(CheckNonEmptyThenSquare(a));
-  if (ResizeLike(x, a)) return kErrOutOfMemory;
+  if (ResizeLike(x, a) != kOk) return kErrOutOfMemory;
   return quern::MatrixSqrt(Data(a), Rows(a), Data(x));
 }
 
 ErrorCode LogarithmOfReal(RealMatrix a, ComplexMatrix x) {
   QUERN_TRY(CheckSquareThenNonEmpty(a));
-  if (ResizeLike(x, a)) return kErrOutOfMemory;
+  if (ResizeLike(x, a) != kOk) return kErrOutOfMemory;
   return quern::MatrixLn(Data(a), Rows(a), Data(x));
 }
 

@@ -32,7 +32,7 @@ ErrorCode QZFactors(ArrayHandle<T, 2> a, ArrayHandle<T, 2> b, int32_t stage, int
   QUERN_TRY(CheckPair(a, b));
   if (!quern::IsSchurSort(sort)) return kErrInvalidSelector;
   const int32_t n = Rows(a);
-  if (Resize(alpha, n) || Resize(beta, n) || Resize(vectors, n, n)) return kErrOutOfMemory;
+  if (Resize(alpha, n) != kOk || Resize(beta, n) != kOk || Resize(vectors, n, n) != kOk) return kErrOutOfMemory;
   const auto core = quern::Twin<T>(quern::QZ, quern::CxQZ);
   return core(Data(a), Data(b), n, stage, sort, nullptr, nullptr, Data(a), Data(b), Data(alpha), Data(beta),
               Data(vectors), nullptr);
@@ -75,7 +75,7 @@ ErrorCode GeneralizedEigen(ArrayHandle<T, 2> a, ArrayHandle<T, 2> b, int32_t wan
   const int32_t n = Rows(a);
   const quern::Scratch<T> beta(n);
   if (!want_vectors) Empty(vectors);
-  if (!beta || Resize(eigenvalues, n) || (want_vectors && Resize(vectors, n, n))) return kErrOutOfMemory;
+  if (!beta || Resize(eigenvalues, n) != kOk || (want_vectors && Resize(vectors, n, n) != kOk)) return kErrOutOfMemory;
   const auto core = quern::Twin<T>(quern::GenEigenEx, quern::CxGenEigenEx);
   QUERN_TRY(core(Data(a), Data(b), n, Data(eigenvalues), beta, nullptr, want_vectors ? Data(vectors) : nullptr));
   quern::DivideByBeta(Data(eigenvalues), beta.data(), n);

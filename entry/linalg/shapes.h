@@ -21,7 +21,7 @@ ErrorCode CheckSquareThenNonEmpty(ArrayHandle<T, 2> a) {
 
 template <class T, class U>
 bool SameShape(ArrayHandle<T, 2> a, ArrayHandle<U, 2> b) {
-  return Rows(a) == Rows(b) && Cols(a) == Cols(b);
+  return HasShape(a, Rows(b), Cols(b));
 }
 
 // For a packed triangle, whose order is then quern::PackedOrder(Length(packed)).

@@ -18,7 +18,7 @@ template <class T>
 ErrorCode SolveSylvester(ArrayHandle<T, 2> a, ArrayHandle<T, 2> b, ArrayHandle<T, 2> c, int32_t adjoint_a,
                          int32_t adjoint_b, int32_t sign, int32_t triangular, double* scale, int32_t* perturbed) {
   if (Rows(a) != Cols(a) || Rows(b) != Cols(b)) return kErrNotSquare;
-  if (Rows(c) != Rows(a) || Cols(c) != Rows(b)) return kErrLengthMismatch;
+  if (!HasShape(c, Rows(a), Rows(b))) return kErrLengthMismatch;
   return quern::sylvestersolver(adjoint_a, adjoint_b, sign, triangular, Data(a), Data(b), Data(c), Rows(c), Cols(c),
                                 nullptr, scale, perturbed);
 }

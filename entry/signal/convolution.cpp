@@ -28,9 +28,8 @@ ErrorCode CorrelateVectors(RealVector x, RealVector y, RealVector out, int32_t a
 ErrorCode Autocorrelate(RealVector x, int32_t normalisation) {
   const int32_t n = Length(x);
   if (n < 1) return kErrEmptyInput;
-  const quern::Scratch<double> copy(n);
+  const quern::Scratch<double> copy = quern::ScratchCopy(Data(x), n);
   if (!copy) return kErrOutOfMemory;
-  std::copy_n(Data(x), n, copy.data());
   if (SizeForConvolution(x, n, n) != kOk) return kErrOutOfMemory;
   std::fill(Data(x) + n, Data(x) + Length(x), 0);  // The caller gets to see it after an error too.
   return quern::CorrelateReal(copy, n, copy, n, kConvolutionFft, Data(x), normalisation);

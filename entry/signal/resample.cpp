@@ -32,7 +32,7 @@ ErrorCode StartStream(State* state, const ResampleConstSpec* settings) {
 
 template <class State>
 ErrorCode CheckStream(const State* state) {
-  if (!std::isfinite(state->dt) || !std::isfinite(state->frac)) return kErrNonFinite;
+  if (!quern::AreFinite(state->dt, state->frac)) return kErrNonFinite;
   const bool sound = state->dt > 0 && state->frac >= 0 && state->frac < 1 && state->historyCount >= 0 &&
                      state->historyCount <= Count(state->history) && Count(state->history) >= Count(state->taps);
   return sound ? kOk : kErrBufferTooSmall;

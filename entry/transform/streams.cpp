@@ -9,8 +9,8 @@ template <class T>
 ErrorCode MovingSums(ArrayHandle<T, 1> x, int32_t stages, int32_t window, ArrayHandle<T, 1> sums,
                      ArrayHandle<T, 2> history, int32_t* position, int32_t reset) {
   if (stages < 1 || window < (reset ? 0 : 2)) return kOk;
-  const bool fits = Length(sums) == stages && Rows(history) == stages && Cols(history) == window && *position >= 0 &&
-                    *position <= window;
+  const bool fits =
+      Length(sums) == stages && HasShape(history, stages, window) && *position >= 0 && *position <= window;
   if (reset || !fits) {
     if (ResizeToZeros(history, stages, window) != kOk || ResizeToZeros(sums, stages) != kOk) {
       Empty(history);

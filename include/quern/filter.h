@@ -88,8 +88,9 @@ QUERN_API HostStatus BesselCoefs90(const double* fs, const double* fLow, const d
 // ---------------------------------------------------------------------------------------------------------------------
 
 // Filters the signal in place by a cascade as the designs give it. Each section runs in direct form II, and has its
-// last q inner values in `state`, the latest first. Codes: kErrInvalidSelector; kErrFilterArrays, which empties the
-// signal, if the arrays do not hold the same whole number of sections.
+// last q inner values in `state`, the latest first.
+// Codes: kErrInvalidSelector; kErrFilterArrays, which empties the signal, if the arrays do not hold the same whole
+// number of sections.
 QUERN_API HostStatus IIR_Filter2(RealVector signal, const int32_t* structure, RealVector reverse, RealVector forward,
                                  RealVector state, const uint8_t* keepState, ErrorCode* errorOut);
 QUERN_API HostStatus CxSigIIR_Filter2(ComplexVector signal, const int32_t* structure, RealVector reverse,

@@ -122,7 +122,7 @@ ErrorCode CheckBelowNyquist(const IIRRequest& request) {
 
 ErrorCode DesignCascade(const IIRRequest& request, const std::array<SectionGenerator, 4>& generators) {
   const IIRFilterRecord& record = *request.record;
-  if (record.filterType < kFilterLowpass || record.filterType > kFilterBandstop) return kErrInvalidSelector;
+  if (!IsFilterType(record.filterType)) return kErrInvalidSelector;
   if (!IsStructure(record.structure)) return kErrInvalidSelector;
   const CascadeSize size = SizeOfCascade(record.filterType, record.order, record.structure);
   if (record.reverseCount < size.reverse || record.forwardCount < size.forward) return kErrFilterArrays;

@@ -8,7 +8,7 @@ namespace quern {
 
 // A lowpass is a band from 0; a highpass and a bandstop are an impulse less a band.
 ErrorCode FIRCoefsCore(int32_t type, int32_t n, double* h, double fs, double f_low, double f_high) {
-  if (type < kFilterLowpass || type > kFilterBandstop) return kErrInvalidSelector;
+  if (!IsFilterType(type)) return kErrInvalidSelector;
   if (n < 1) return kErrOrderTooLow;
   const bool two_edges = HasTwoEdges(type), complement = PassesNyquist(type);
   const double lower = two_edges ? f_low : 0, upper = two_edges ? f_high : f_low;

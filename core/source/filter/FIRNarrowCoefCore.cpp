@@ -66,8 +66,8 @@ NarrowBand Reduce(int32_t type, double fs, double f_pass, double f_stop, double 
 
 bool IsValid(const NarrowBand& band) {
   return band.pass_edge > 0 && band.pass_edge < band.stop_edge && band.stop_edge < band.fs / 2 &&
-         band.pass_ripple > 0 && band.stop_ripple > 0 && std::isfinite(band.fs) && std::isfinite(band.centre) &&
-         std::isfinite(band.pass_ripple) && std::isfinite(band.stop_ripple);
+         band.pass_ripple > 0 && band.stop_ripple > 0 &&
+         AreFinite(band.fs, band.centre, band.pass_ripple, band.stop_ripple);
 }
 
 // Kaiser's estimate of the length of an equiripple filter, for a transition in cycles a sample.
@@ -250,7 +250,7 @@ ErrorCode EstimateNarrowFIRParams(int32_t* factor, int32_t* model_count, int32_t
 
 ErrorCode FIRNarrowCoefCore(int32_t type, NarrowFIRDesign** design, double fs, double f_pass, double f_stop,
                             double f_centre, double ripple, double attenuation) {
-  if (type < kFilterLowpass || type > kFilterBandstop) return kErrFirDesign;
+  if (!IsFilterType(type)) return kErrFirDesign;
   const NarrowBand band = Reduce(type, fs, f_pass, f_stop, f_centre, ripple, std::pow(10, attenuation / -20));
   if (!IsValid(band)) return kErrFirDesign;
 

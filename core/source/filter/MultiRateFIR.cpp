@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "filter/multirate.h"
+#include "frame/arrays.h"
 #include "transform/fir.h"
 
 namespace quern {
@@ -123,8 +124,7 @@ void FilterWithHistory(const T* x, int32_t n, T* y, T* history, const MultiRateC
     }
   }
 
-  const int64_t fresh = std::min<int64_t>(n, kept);
-  if (fresh > 0) std::copy_n(x + (n - fresh), fresh, std::copy(history + fresh, history + kept, history));
+  AppendToHistory(x, n, history, static_cast<int32_t>(kept));
 }
 
 }  // namespace

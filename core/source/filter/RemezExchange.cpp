@@ -4,12 +4,12 @@
 // Parks and McClellan, IEEE Trans. Circuit Theory 19 (1972); McClellan and Parks, ibid. 20 (1973).
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <utility>
 
 #include "filter/fir_design.h"
 #include "frame/floating.h"
+#include "frame/integers.h"
 #include "frame/memory.h"
 #include "platform/simd.h"
 
@@ -193,7 +193,7 @@ class LevelledPolynomial {
   // so their exponents are kept apart.
   ErrorCode Weigh() {
     constexpr int32_t kFactorsInRange = 16;
-    int least = INT_MAX;
+    int least = kMaxInt32;
     for (int32_t k = 0; k < count_; ++k) {
       double product = 1;
       int exponent = 0, gained;

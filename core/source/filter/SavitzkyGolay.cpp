@@ -6,10 +6,11 @@
 #include <cmath>
 
 #include "filter/smoothing.h"
+#include "frame/arrays.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "linalg/products.h"
 #include "linalg/qr.h"
-#include "linalg/range_scaling.h"
 #include "linalg/triangular.h"
 #include "quern/linalg.h"
 #include "transform/fir.h"
@@ -19,10 +20,7 @@ namespace {
 
 // The rows (1, t, …, t^order) for t = first·unit, …, last·unit.
 void VandermondeRows(int32_t order, int32_t first, int32_t last, double unit, double* out) {
-  for (int32_t j = first; j <= last; ++j) {
-    double power = 1;
-    for (int32_t c = 0; c <= order; ++c, power *= j * unit) *out++ = power;
-  }
+  for (int32_t j = first; j <= last; ++j, out += order + 1) FillPowers(j * unit, order + 1, out);
 }
 
 // V and C, for abscissae that are divided by 2^exponent so that they lie within ±1. Whole numbers would make the

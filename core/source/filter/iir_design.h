@@ -26,6 +26,8 @@ struct IIRFilterRecord {
   int32_t structure = kSectionsSecondOrder;
 };
 
+constexpr bool IsFilterType(int32_t type) { return type >= kFilterLowpass && type <= kFilterBandstop; }
+
 constexpr bool HasTwoEdges(int32_t filter_type) { return filter_type > kFilterHighpass; }
 
 constexpr bool PassesNyquist(int32_t filter_type) {

@@ -10,6 +10,7 @@
 #include "fitting/splines.h"
 #include "frame/floating.h"
 #include "linalg/orthogonal.h"
+#include "linalg/products.h"
 #include "quern/fitting.h"
 
 namespace quern {
@@ -113,8 +114,7 @@ double MoveOntoCurve(const Collocation& basis, const double* control, const doub
   for (int32_t i = 0; i < basis.rows; ++i) {
     const double *const row = basis.Row(i), *const active = control + basis.first[i] * d;
     for (int32_t j = 0; j < d; ++j) {
-      double fitted = 0;
-      for (int32_t r = 0; r < basis.order; ++r) fitted = std::fma(row[r], active[r * d + j], fitted);
+      const double fitted = DotConj(basis.order, row, 1, active + j, d);
       const double move = fitted - points[i * d + j];
       sum += WeightAt(w, i) * move * move;
       points[i * d + j] = fitted;

@@ -85,10 +85,10 @@ ErrorCode ConfBndExp(const double* x, const double* y, const double* w, int32_t 
 }
 
 ErrorCode ConfBndGauss(const double* x, const double* y, const double* w, int32_t n, double* upper, double* lower,
-                       double* upper_coef, double* lower_coef, double* half_amplitude, double* half_center,
-                       double* half_width, double amplitude, double center, double width, double level) {
-  return NamedBand(GaussianCurve(), {x, y, w, n}, {amplitude, center, width}, level,
-                   {upper, lower, upper_coef, lower_coef}, {half_amplitude, half_center, half_width});
+                       double* upper_coef, double* lower_coef, double* half_amplitude, double* half_centre,
+                       double* half_width, double amplitude, double centre, double width, double level) {
+  return NamedBand(GaussianCurve(), {x, y, w, n}, {amplitude, centre, width}, level,
+                   {upper, lower, upper_coef, lower_coef}, {half_amplitude, half_centre, half_width});
 }
 
 ErrorCode ConfBndLinear(const double* x, const double* y, const double* w, int32_t n, double* upper, double* lower,
@@ -124,8 +124,8 @@ ErrorCode PredBndExp(const double* x, const double* y, const double* w, int32_t 
 }
 
 ErrorCode PredBndGauss(const double* x, const double* y, const double* w, int32_t n, double* upper, double* lower,
-                       double amplitude, double center, double width, double level) {
-  return NamedBand(GaussianCurve(), {x, y, w, n}, {amplitude, center, width}, level, {upper, lower});
+                       double amplitude, double centre, double width, double level) {
+  return NamedBand(GaussianCurve(), {x, y, w, n}, {amplitude, centre, width}, level, {upper, lower});
 }
 
 ErrorCode PredBndLinear(const double* x, const double* y, const double* w, int32_t n, double* upper, double* lower,

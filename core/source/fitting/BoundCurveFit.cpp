@@ -170,9 +170,8 @@ ErrorCode AddSecondPoint(Request& request, double base, PaddedPoints& padded) {
 
 ErrorCode FitLogarithmFreely(const Request& request, double base, CurveCoefficients& coef, double* residual) {
   const FitPoints& p = request.points;
-  Scratch<double> y(p.n);
+  const Scratch<double> y = ScratchCopy(p.y, p.n);
   if (!y) return kErrOutOfMemory;
-  std::copy_n(p.y, p.n, y.data());
   double *const a = &coef[0], *const b = &coef[1];
   int32_t limit = *request.iterations;
   switch (request.method) {

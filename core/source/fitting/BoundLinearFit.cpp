@@ -57,7 +57,7 @@ ErrorCode SolveBoundedLine(const FitPoints& points, const double* upper, const d
   if (points.n == 1 && line.mean_x == 0 && lower[0] != upper[0]) line.slope = line.mean_y + 1 - upper[1];
   coef = {line.slope, line.InterceptFor(line.slope)};
   if (!InsideBounds(coef.data(), upper, lower, 2)) coef = BestOnEdges(line, upper, lower);
-  return std::isfinite(coef[0]) && std::isfinite(coef[1]) ? kOk : kErrNonFinite;
+  return AreFinite(coef[0], coef[1]) ? kOk : kErrNonFinite;
 }
 
 ErrorCode BoundLinearFit(const double* x, double* y, const double* w, int32_t n, const double* upper,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "frame/arrays.h"
 #include "frame/floating.h"
 
 namespace quern {
@@ -54,10 +55,7 @@ double Logarithm(const Curve& curve, double x, const double* c, double* row) {
 }
 
 double Polynomial(const Curve& curve, double x, const double* c, double* row) {
-  if (row) {
-    row[0] = 1;
-    for (int32_t k = 1; k < curve.size; ++k) row[k] = x * row[k - 1];
-  }
+  if (row) FillPowers(x, curve.size, row);
   return qkPolEvalRev(c, curve.size - 1, x);
 }
 

@@ -94,13 +94,13 @@ ErrorCode SolveGaussian(const FitPoints& points, const double* guess, const FitS
 }
 
 ErrorCode GaussianPeakFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* amplitude,
-                          double* center, double* width, double* mse, const double* guess, int32_t* max_iterations,
+                          double* centre, double* width, double* mse, const double* guess, int32_t* max_iterations,
                           double tolerance, double min_mse) {
   const FitPoints points = PointsToFit(x, y, w, n);
   CurveFit fit;
   QUERN_TRY(SolveGaussian(points, guess, FitStopping(*max_iterations, tolerance, min_mse), fit));
   if (fit.iterated || fitted || mse) *max_iterations = fit.steps;
-  FitOutputs{{amplitude, center, width}, y, fitted, mse}.Store(GaussianCurve(), points, fit.coef);
+  FitOutputs{{amplitude, centre, width}, y, fitted, mse}.Store(GaussianCurve(), points, fit.coef);
   return kOk;
 }
 

@@ -3,6 +3,7 @@
 #include "fitting/marquardt.h"
 #include "frame/floating.h"
 #include "linalg/orthogonal.h"
+#include "linalg/products.h"
 #include "linalg/svd.h"
 
 namespace quern {
@@ -32,9 +33,7 @@ ErrorCode AddDampedStep(const double* alpha, const double* beta, int32_t m, doub
   const double cutoff = zero_row || s[m - 1] == 0 ? m * s[0] * kEpsilon : 0;
 
   for (int32_t k = 0; k < m; ++k) {
-    double projection = 0;
-    for (int32_t i = 0; i < m; ++i) projection = std::fma(u[i * m + k], rhs[i], projection);
-    spare[k] = s[k] > cutoff ? projection / s[k] : 0;
+    spare[k] = s[k] > cutoff ? DotConj(m, u + k, m, rhs, 1) / s[k] : 0;
   }
   for (int32_t i = 0; i < m; ++i) coef[i] += unit(i) * InnerProduct(v + i * m, spare, m);
   return kOk;

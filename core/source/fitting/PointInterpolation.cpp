@@ -7,7 +7,7 @@
 #include "fitting/splines.h"
 #include "frame/floating.h"
 #include "frame/memory.h"
-#include "linalg/range_scaling.h"
+#include "frame/range_scaling.h"
 
 namespace quern {
 namespace {

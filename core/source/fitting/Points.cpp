@@ -20,9 +20,8 @@ ErrorCode CheckFitPoints(const FitPoints& points, int32_t num_coefficients) {
 
 ErrorCode CheckFitWeights(const FitPoints& points, int32_t needed) {
   if (!points.w) return kOk;
-  const double* end = points.w + points.n;
-  if (std::any_of(points.w, end, qkIsNaN)) return kErrNonFinite;
-  return points.n - std::count(points.w, end, 0.0) < needed ? kErrZeroValue : kOk;
+  if (HasNaN(points.w, points.n)) return kErrNonFinite;
+  return points.n - std::count(points.w, points.w + points.n, 0.0) < needed ? kErrZeroValue : kOk;
 }
 
 void WeightsFromDeviations(const double* deviations, int32_t n, double* w) {

@@ -28,6 +28,20 @@ int32_t TopPower(const bool* fixed, int32_t order) {
   return order;
 }
 
+// Marks the fixed powers and gives them their coefficients, and the others 0. A power out of range is ignored.
+Terms FixTerms(int32_t order, const int32_t* powers, const double* values, int32_t count, bool* fixed, double* coef) {
+  std::fill_n(fixed, order + 1, false);
+  std::fill_n(coef, order + 1, 0.0);
+  for (int32_t t = 0; t < count; ++t) {
+    if (powers[t] < 0 || powers[t] > order) continue;
+    fixed[powers[t]] = true;
+    coef[powers[t]] = values[t];
+  }
+  Terms terms{fixed, TopPower(fixed, order), order};
+  while (terms.degree > terms.top && !fixed[terms.degree]) --terms.degree;
+  return terms;
+}
+
 // Stores the fitted powers of x, and returns what is left of y without the fixed terms.
 double DesignRow(const Terms& terms, const double* coef, double x, double y, double* row) {
   double power = 1;
@@ -67,16 +81,7 @@ ErrorCode PolyFit(double* x, const double* y, const double* w, int32_t n, int32_
   QUERN_TRY(CheckPolynomialOrder(n, order, num_fixed));
   Scratch<bool> fixed(int64_t{order} + 1);
   if (!fixed) return kErrOutOfMemory;
-  std::fill_n(fixed.data(), order + 1, false);
-  std::fill_n(coef, order + 1, 0.0);
-  for (int32_t t = 0; t < num_fixed; ++t) {
-    if (fixed_powers[t] < 0 || fixed_powers[t] > order) continue;
-    fixed[fixed_powers[t]] = true;
-    coef[fixed_powers[t]] = fixed_values[t];
-  }
-
-  Terms terms{fixed, TopPower(fixed, order), order};
-  while (terms.degree > terms.top && !fixed[terms.degree]) --terms.degree;
+  const Terms terms = FixTerms(order, fixed_powers, fixed_values, num_fixed, fixed, coef);
 
   double measure = iDNaN;
   const auto fit = [&](const double* h, int32_t m, const double* rest, double* c, double* f) {

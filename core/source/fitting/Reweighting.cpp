@@ -10,7 +10,7 @@ namespace {
 template <class Value>
 double MedianOf(int32_t n, double* work, Value value) {
   for (int32_t i = 0; i < n; ++i) work[i] = value(i);
-  return std::any_of(work, work + n, qkIsNaN) ? iDNaN : MedianInPlace(work, n);
+  return HasNaN(work, n) ? iDNaN : MedianInPlace(work, n);
 }
 
 constexpr auto kKeyOrder = [](const WeightedKey& a, const WeightedKey& b) {

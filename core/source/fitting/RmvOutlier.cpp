@@ -32,7 +32,7 @@ ErrorCode RmvOutlierRng(const double* x, const double* y, int32_t n, const doubl
   const bool both = mode == kOutliersInXOrY;
   const int32_t needed = both ? 4 : 2;
   if (num_limits < needed) return both ? kErrNeedFourValues : kErrNeedTwoValues;
-  if (std::any_of(limits, limits + needed, qkIsNaN)) return kErrNonFinite;
+  if (HasNaN(limits, needed)) return kErrNonFinite;
 
   std::fill_n(mask, n, 0);
   MaskOutside(mode == kOutliersInY ? y : x, n, limits, mask);

@@ -3,8 +3,9 @@
 
 #include "fitting/least_squares.h"
 #include "frame/floating.h"
+#include "frame/range_scaling.h"
 #include "linalg/orthogonal.h"
-#include "linalg/range_scaling.h"
+#include "linalg/products.h"
 #include "linalg/svd.h"
 
 namespace quern {
@@ -95,9 +96,7 @@ ErrorCode ScaledLeastSquares::Invert(Scaling scaling) {
 void ScaledLeastSquares::Solve(double* coef) const {
   std::fill_n(coef, m_, 0.0);
   for (int32_t k = 0; k < m_; ++k) {
-    double projection = 0;
-    for (int32_t i = 0; i < m_; ++i) projection = std::fma(u_[i * m_ + k], Column(m_)[i], projection);
-    for (int32_t j = 0; j < m_; ++j) coef[j] = std::fma(b_[j * m_ + k], projection, coef[j]);
+    StridedAxpy(m_, b_ + k, m_, coef, 1, DotConj(m_, u_ + k, m_, Column(m_), 1));
   }
 }
 
@@ -110,8 +109,7 @@ void ScaledLeastSquares::Covariance(double* covariance) const {
 double ScaledLeastSquares::Variance(const double* h) const {
   double variance = 0;
   for (int32_t k = 0; k < m_; ++k) {
-    double component = 0;
-    for (int32_t j = 0; j < m_; ++j) component = std::fma(h[j], b_[j * m_ + k], component);
+    const double component = DotConj(m_, h, 1, b_ + k, m_);
     variance = std::fma(component, component, variance);
   }
   return variance;

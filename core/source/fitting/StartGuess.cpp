@@ -61,9 +61,8 @@ Candidate TryTip(const FitPoints& points, int32_t tip, Baseline baseline, double
 }  // namespace
 
 ErrorCode ExpFitStartGuess(const double* x, const double* y, const double* w, int32_t n, double* coef) {
-  Scratch<double> copy(n);
+  const Scratch<double> copy = ScratchCopy(x, n);
   if (!copy) return kErrOutOfMemory;
-  std::copy_n(x, n, copy.data());
   double p[3];
   QUERN_TRY(PolyFit(copy, y, w, n, 2, kLeastSquaresSvd, nullptr, nullptr, 0, nullptr, p, nullptr, kFitLeastSquares,
                     nullptr, 0, 0));
@@ -84,7 +83,7 @@ ErrorCode GaussianFitStartGuess(const double* x, const double* y, const double* 
   const Candidate peak = TryTip({x, y, w, n}, highest, FindBaseline(centres, counts, n, true), shifted);
   const Candidate dip = TryTip({x, y, w, n}, lowest, FindBaseline(centres, counts, n, false), shifted);
   if (peak.status == kErrOutOfMemory || dip.status == kErrOutOfMemory) return kErrOutOfMemory;
-  if (!std::isfinite(peak.mse) || !std::isfinite(dip.mse)) return kErrMissingInput;
+  if (!AreFinite(peak.mse, dip.mse)) return kErrMissingInput;
   std::copy_n((peak.mse <= dip.mse ? peak : dip).coef.begin(), 4, coef);
   return dip.status;
 }

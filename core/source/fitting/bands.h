@@ -14,8 +14,8 @@ ErrorCode ConfBndExp(const double* x, const double* y, const double* w, int32_t 
                      double* upper_coef, double* lower_coef, double* half_a, double* half_b, double a, double b,
                      double level);
 ErrorCode ConfBndGauss(const double* x, const double* y, const double* w, int32_t n, double* upper, double* lower,
-                       double* upper_coef, double* lower_coef, double* half_amplitude, double* half_center,
-                       double* half_width, double amplitude, double center, double width, double level);
+                       double* upper_coef, double* lower_coef, double* half_amplitude, double* half_centre,
+                       double* half_width, double amplitude, double centre, double width, double level);
 ErrorCode ConfBndLinear(const double* x, const double* y, const double* w, int32_t n, double* upper, double* lower,
                         double* upper_coef, double* lower_coef, double* half_slope, double* half_intercept,
                         double slope, double intercept, double level);
@@ -32,7 +32,7 @@ ErrorCode ConfBndPoly(const double* x, const double* y, const double* w, int32_t
 ErrorCode PredBndExp(const double* x, const double* y, const double* w, int32_t n, double* upper, double* lower,
                      double a, double b, double level);
 ErrorCode PredBndGauss(const double* x, const double* y, const double* w, int32_t n, double* upper, double* lower,
-                       double amplitude, double center, double width, double level);
+                       double amplitude, double centre, double width, double level);
 ErrorCode PredBndLinear(const double* x, const double* y, const double* w, int32_t n, double* upper, double* lower,
                         double slope, double intercept, double level);
 ErrorCode PredBndLog(const double* x, const double* y, const double* w, int32_t n, double* upper, double* lower,

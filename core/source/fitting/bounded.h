@@ -57,7 +57,8 @@ std::remove_pointer_t<GradHessFunction> ExpGradHessFun, PowerGradHessFun, Gaussi
 // Amplitude, rate and offset. The offset is the vertex of a parabola through the data.
 ErrorCode ExpFitStartGuess(const double* x, const double* y, const double* w, int32_t n, double* coef);
 
-// Amplitude, centre, width and offset, of a peak or of a dip. Codes: kErrMissingInput if one cannot be judged.
+// Amplitude, centre, width and offset, of a peak or of a dip.
+// Codes: kErrMissingInput if one cannot be judged.
 ErrorCode GaussianFitStartGuess(const double* x, const double* y, const double* w, int32_t n, double* coef);
 
 // Writes one point m times, or two or three points twice, and updates `count`. Any other count is left alone.

@@ -41,7 +41,8 @@ class ScaledLeastSquares {
   // For the Jacobian and the residuals of a curve. The solution is the Gauss-Newton step.
   ErrorCode Factor(const Curve& curve, const FitPoints& points, const double* coef);
 
-  // After Factor: the solution from R alone. Codes: kErrSingular for a zero on its diagonal.
+  // After Factor: the solution from R alone.
+  // Codes: kErrSingular for a zero on its diagonal.
   ErrorCode Substitute(double* coef) const;
 
   // After Factor: forms B, dropping the singular values up to n·ε times the largest.

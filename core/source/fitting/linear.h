@@ -30,7 +30,8 @@ struct LineMoments {
 // For at least one point that has a weight.
 LineMoments MomentsOfLine(const FitPoints& points);
 
-// Stores slope and intercept. Codes: those of CheckFitPoints, and kErrSingular if all x that have a weight are equal.
+// Stores slope and intercept.
+// Codes: those of CheckFitPoints, and kErrSingular if all x that have a weight are equal.
 ErrorCode SolveLine(const FitPoints& points, double* coef);
 
 // The outputs are as FitOutputs describes.
@@ -44,7 +45,8 @@ ErrorCode PolyFit(double* x, const double* y, const double* w, int32_t n, int32_
                   double* coef, double* mse, int32_t fit_type, int32_t* max_iterations, double tolerance1,
                   double tolerance2);
 
-// The first checks of PolyFit. Codes: kErrNegativeOrder, kErrTooFewPoints.
+// The first checks of PolyFit.
+// Codes: kErrNegativeOrder, kErrTooFewPoints.
 ErrorCode CheckPolynomialOrder(int32_t n, int32_t order, int32_t num_fixed);
 
 }  // namespace quern

@@ -110,7 +110,8 @@ class ModelEvaluator {
 inline Scratch<double> DampedStepWork(int32_t m) { return Scratch<double>(m, 2 * int64_t{m} + 3); }
 
 // Adds to `coef` the solution of α·δ = β, with the diagonal of α multiplied by 1 + λ. Unless α is exactly singular no
-// direction is dropped, however weak. After an error `coef` is as it was. Codes: kErrNonFinite, kErrNoConvergence.
+// direction is dropped, however weak. After an error `coef` is as it was.
+// Codes: kErrNonFinite, kErrNoConvergence.
 ErrorCode GetNewCoef(const double* alpha, const double* beta, int32_t m, double* coef, double lambda);
 
 // The same for the system scaled to a unit diagonal, which makes the step independent of the coefficients' units.

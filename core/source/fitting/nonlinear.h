@@ -21,7 +21,7 @@ ErrorCode PowerFit(const double* x, double* y, const double* w, int32_t n, doubl
                    double* mse, const double* guess, int32_t* max_iterations, double tolerance, double min_mse);
 
 ErrorCode GaussianPeakFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* amplitude,
-                          double* center, double* width, double* mse, const double* guess, int32_t* max_iterations,
+                          double* centre, double* width, double* mse, const double* guess, int32_t* max_iterations,
                           double tolerance, double min_mse);
 
 ErrorCode LogFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* a, double* b,

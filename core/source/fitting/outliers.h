@@ -13,7 +13,8 @@ namespace quern {
 // Codes: kErrIndexOutOfRange.
 ErrorCode RmvOutlierIndx(int32_t n, const int32_t* indices, int32_t num_indices, uint8_t* mask, int32_t* num_kept);
 
-// For one of the kOutliersIn… modes. Codes: kErrInvalidSelector, kErrNeedTwoValues, kErrNeedFourValues, kErrNonFinite.
+// For one of the kOutliersIn… modes.
+// Codes: kErrInvalidSelector, kErrNeedTwoValues, kErrNeedFourValues, kErrNonFinite.
 ErrorCode RmvOutlierRng(const double* x, const double* y, int32_t n, const double* limits, int32_t num_limits,
                         int32_t mode, uint8_t* mask, int32_t* num_kept);
 

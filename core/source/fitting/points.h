@@ -34,8 +34,8 @@ inline FitPoints PointsToFit(const double* x, const double* y, const double* w, 
   return {x, y, WeightsOrNone(w, n), n};
 }
 
-// Whether the points can carry a curve of two or three coefficients. Codes: kErrNeedTwoValues or kErrTooFewValues,
-// then those of CheckFitWeights.
+// Whether the points can carry a curve of two or three coefficients.
+// Codes: kErrNeedTwoValues or kErrTooFewValues, then those of CheckFitWeights.
 ErrorCode CheckFitPoints(const FitPoints& points, int32_t num_coefficients);
 
 // Codes: kErrNonFinite for a NaN weight, kErrZeroValue if fewer than `needed` are nonzero.
@@ -84,11 +84,13 @@ double MeanPenalty(Penalty penalty, const double* w, int32_t n, Residual residua
   return sum / n;
 }
 
-// The same for the residuals a − b. Codes: kErrEmptyInput.
+// The same for the residuals a − b.
+// Codes: kErrEmptyInput.
 ErrorCode MeanSqResidual(const double* a, const double* b, const double* w, int32_t n, double* out);
 ErrorCode MeanAbsResidual(const double* a, const double* b, const double* w, int32_t n, double* out);
 
-// Here alone the weights keep their sign. Codes: kErrNeedTwoValues, kErrDegreesOfFreedom.
+// Here alone the weights keep their sign.
+// Codes: kErrNeedTwoValues, kErrDegreesOfFreedom.
 ErrorCode GoodnessOfFit(const double* y, int32_t n, const double* f, const double* w, int32_t dof, double* sse,
                         double* r_square, double* rmse);
 

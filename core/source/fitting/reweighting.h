@@ -26,7 +26,8 @@ class BisquareWeights {
   ErrorCode SetLeverages(ScaledLeastSquares& solver, const double* h, int32_t m);
   ErrorCode SetLeverages(ScaledLeastSquares& solver, const Curve& curve, const double* x, const double* coef);
 
-  // New weights from residual(i), with the caller's multiplied in. An exact fit leaves the old ones. Codes: kErrNaN.
+  // New weights from residual(i), with the caller's multiplied in. An exact fit leaves the old ones.
+  // Codes: kErrNaN.
   template <class Residual>
   ErrorCode Update(Residual residual, Outcome* outcome) {
     for (int32_t i = 0; i < n_; ++i) Residuals()[i] = residual(i) * Adjustments()[i];

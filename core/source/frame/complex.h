@@ -129,6 +129,9 @@ inline double Abs(Complex z) {
   return std::isnormal(square) ? std::sqrt(square) : std::hypot(z.re, z.im);
 }
 
+// √(a² + b²), likewise.
+inline double Pythag(double a, double b) { return Abs(Complex{a, b}); }
+
 // |re| + |im|, a cheap measure within √2 of the modulus.
 inline double Abs1(double x) { return std::abs(x); }
 inline double Abs1(Complex z) { return std::abs(z.re) + std::abs(z.im); }

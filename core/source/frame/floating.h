@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -19,6 +20,10 @@ inline constexpr double kMaxDouble = std::numeric_limits<double>::max();
 inline constexpr double kMinNormal = std::numeric_limits<double>::min();
 inline constexpr double kPi = std::numbers::pi;
 inline constexpr double kTwoPi = 2 * kPi;
+inline constexpr double kDegreesPerTurn = 360;
+
+constexpr double ToRadians(double degrees) { return degrees * kPi / 180; }
+constexpr double ToDegrees(double radians) { return radians * 180 / kPi; }
 
 // +1 for +∞, -1 for -∞, else 0.
 inline int32_t qkIsInf(double x) {
@@ -27,6 +32,13 @@ inline int32_t qkIsInf(double x) {
 }
 
 inline int32_t qkIsNaN(double x) { return fpTypeGet(x) == FpClassNaN; }
+
+inline bool HasNaN(const double* x, int32_t n) { return std::any_of(x, x + n, qkIsNaN); }
+
+template <class... Values>
+bool AreFinite(Values... values) {
+  return (std::isfinite(values) && ...);
+}
 
 // True if a value is NaN, infinite, the largest finite double or one of the 80 most negative ones.
 bool HasNonFiniteReal(const double* x, int32_t n);

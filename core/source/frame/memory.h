@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -84,5 +85,13 @@ class Scratch {
 
 template <class T>
 using AlignedScratch = Scratch<T, true>;
+
+// Such an array with a copy of `values`.
+template <class T, std::integral... Extents>
+Scratch<T> ScratchCopy(const T* values, Extents... extents) {
+  Scratch<T> copy(extents...);
+  if (copy) std::copy_n(values, ElementCount(extents...), copy.data());
+  return copy;
+}
 
 }  // namespace quern

@@ -28,7 +28,7 @@ ErrorCode ModulateFrequency(int32_t n, double* phase, double* data, double* peak
     TrackPeak(data[i], peak);
     data[i] = std::sin(Advance(state, std::fma(data[i], kTwoPi, carrier_frequency * kTwoPi), dt));
   }
-  *phase = *state * dt * 180 / kPi;
+  *phase = ToDegrees(*state * dt);
   return kOk;
 }
 
@@ -38,9 +38,9 @@ ErrorCode ModulatePhase(int32_t n, double* phase, double* data, double* peak, do
   for (int32_t i = 0; i < n; ++i) {
     deviation = data[i];
     TrackPeak(deviation, peak);
-    data[i] = std::sin(Advance(state, carrier_frequency * kTwoPi, dt) + deviation * kPi / 180);
+    data[i] = std::sin(Advance(state, carrier_frequency * kTwoPi, dt) + ToRadians(deviation));
   }
-  *phase = *state * dt * 180 / kPi + deviation;
+  *phase = ToDegrees(*state * dt) + deviation;
   return kOk;
 }
 

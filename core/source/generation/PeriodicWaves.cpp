@@ -11,8 +11,6 @@
 namespace quern {
 namespace {
 
-constexpr double kTurn = 360;
-
 // x modulo a whole period: the value of fmod, raised by the period if it is negative, at a fraction of the cost. Only
 // that raising rounds, and it can reach the period itself.
 double Wrap(double x, double period) {
@@ -25,7 +23,7 @@ template <class Shape>
 ErrorCode TraceWave(int32_t n, double* phase, double* out, double frequency, Shape shape) {
   if (n < 1) return kErrEmptyInput;
   const auto phase_at = [start = *phase, frequency](int32_t i) {
-    return Wrap(std::fma(i * kTurn, frequency, start), kTurn);
+    return Wrap(std::fma(i * kDegreesPerTurn, frequency, start), kDegreesPerTurn);
   };
   for (int32_t i = 0; i < n; ++i) out[i] = shape(phase_at(i));
   *phase = phase_at(n);
@@ -57,7 +55,7 @@ ErrorCode SineWave(int32_t n, double* phase, double* out, double amplitude, doub
     sine = std::exchange(next_sine, std::min(std::max(std::fma(gain, next_cosine, sine), -limit), limit));
     cosine = std::exchange(next_cosine, cosine - gain * sine);
   }
-  *phase = Wrap(std::fma(frequency * kTurn, n, *phase), kTurn);
+  *phase = Wrap(std::fma(frequency * kDegreesPerTurn, n, *phase), kDegreesPerTurn);
   return kOk;
 }
 
@@ -69,22 +67,22 @@ ErrorCode SquareWave(int32_t n, double* phase, double* out, double amplitude, do
 
 ErrorCode TriangleWave(int32_t n, double* phase, double* out, double amplitude, double frequency) {
   return TraceWave(n, phase, out, frequency, [=](double degrees) {
-    const double half_turns = degrees * (2 / kTurn);
+    const double half_turns = degrees * (2 / kDegreesPerTurn);
     return amplitude * (2 * (half_turns < 0.5 ? half_turns : half_turns < 1.5 ? 1 - half_turns : half_turns - 2));
   });
 }
 
 ErrorCode SawtoothWave(int32_t n, double* phase, double* out, double amplitude, double frequency) {
   return TraceWave(n, phase, out, frequency, [=](double degrees) {
-    const double half_turns = degrees * (2 / kTurn);
-    return amplitude * (degrees < kTurn / 2 ? half_turns : half_turns - 2);
+    const double half_turns = degrees * (2 / kDegreesPerTurn);
+    return amplitude * (degrees < kDegreesPerTurn / 2 ? half_turns : half_turns - 2);
   });
 }
 
 ErrorCode ArbitraryWave(int32_t n, double* phase, const double* table, int32_t length, int32_t interpolation,
                         double* out, double amplitude, double frequency) {
   if (n < 1) return kErrEmptyInput;
-  if (!std::isfinite(*phase) || !std::isfinite(frequency)) return kErrNonFinite;
+  if (!AreFinite(*phase, frequency)) return kErrNonFinite;
   if (length < 1) {
     std::fill_n(out, n, 0 * amplitude);
     *phase = 0;
@@ -92,13 +90,13 @@ ErrorCode ArbitraryWave(int32_t n, double* phase, const double* table, int32_t l
   }
 
   const double step = length * frequency;
-  double position = *phase * (length / kTurn);
+  double position = *phase * (length / kDegreesPerTurn);
   for (int32_t i = 0; i < n && std::isfinite(position); ++i, position += step) {
     out[i] = ReadTable(table, length, position, interpolation == kWaveTableLinear) * amplitude;
   }
-  const double end_phase = position * (kTurn / length);
+  const double end_phase = position * (kDegreesPerTurn / length);
   if (!std::isfinite(end_phase)) return kErrNonFinite;
-  *phase = Wrap(end_phase, kTurn);
+  *phase = Wrap(end_phase, kDegreesPerTurn);
   return kOk;
 }
 

@@ -5,21 +5,18 @@
 #include <numbers>
 
 #include "frame/floating.h"
+#include "frame/in_place.h"
 #include "generation/waveforms.h"
 
 namespace quern {
 namespace {
-
-double* Destination(double* x, double* out) {
-  assert(x || out);
-  return out ? out : x;
-}
 
 // Writes shape(t) for the times x, or for i·dt − delay if x is null, to out, or to x if out is null.
 template <class Shape>
 ErrorCode TracePulse(double* x, double* out, int32_t n, double dt, double delay, Shape shape) {
   if (n < 1) return kErrEmptyInput;
   if (dt <= 0) return kErrSampleInterval;
+  assert(x || out);
   out = Destination(x, out);
   for (int32_t i = 0; i < n; ++i) out[i] = shape(x ? x[i] : i * dt - delay);
   return kOk;
@@ -50,6 +47,7 @@ ErrorCode AperiodTriangle(double* x, double* out, int32_t n, double amplitude, d
   if (width <= 0) return kErrNotPositive;
   if (dt <= 0) return kErrSampleInterval;
   if (skew < 0 || skew > 1) return kErrProbability;
+  assert(x || out);
   out = Destination(x, out);
   const double centring = x ? width / 2 : 0;
   TracePulse(x, out, n, dt, delay, [=](double t) { return t + centring; });

@@ -12,8 +12,8 @@ namespace {
 using Point = std::array<double, 3>;
 
 struct AngleUnit {
-  double ToRadians(double angle) const { return degrees ? angle * kPi / 180 : angle; }
-  double AngleOf(double x, double y) const { return degrees ? std::atan2(y, x) * 180 / kPi : std::atan2(y, x); }
+  double InRadians(double angle) const { return degrees ? ToRadians(angle) : angle; }
+  double AngleOf(double x, double y) const { return degrees ? ToDegrees(std::atan2(y, x)) : std::atan2(y, x); }
 
   bool degrees;
 };
@@ -25,23 +25,23 @@ double Radius(double x, double y, double z) {
 
 Point Convert(uint32_t conversion, AngleUnit unit, double a, double b, double c) {
   switch (conversion) {
-    case kCartesianToSpherical: return {Radius(a, b, c), unit.AngleOf(a, b), unit.AngleOf(c, Abs({a, b}))};
+    case kCartesianToSpherical: return {Radius(a, b, c), unit.AngleOf(a, b), unit.AngleOf(c, Pythag(a, b))};
     case kSphericalToCartesian: {
-      const auto [z, off_axis] = Polar(a, unit.ToRadians(c));
-      const auto [x, y] = Polar(off_axis, unit.ToRadians(b));
+      const auto [z, off_axis] = Polar(a, unit.InRadians(c));
+      const auto [x, y] = Polar(off_axis, unit.InRadians(b));
       return {x, y, z};
     }
-    case kCartesianToCylindricalZ: return {Abs({a, b}), unit.AngleOf(a, b), c};
+    case kCartesianToCylindricalZ: return {Pythag(a, b), unit.AngleOf(a, b), c};
     case kCylindricalZToCartesian: {
-      const auto [x, y] = Polar(a, unit.ToRadians(b));
+      const auto [x, y] = Polar(a, unit.InRadians(b));
       return {x, y, c};
     }
     case kCylindricalYToCartesian: {
-      const auto [z, x] = Polar(a, unit.ToRadians(c));
+      const auto [z, x] = Polar(a, unit.InRadians(c));
       return {x, b, z};
     }
     case kCartesianToCylindricalY:
-    default: return {Abs({a, c}), b, unit.AngleOf(c, a)};
+    default: return {Pythag(a, c), b, unit.AngleOf(c, a)};
   }
 }
 

@@ -71,7 +71,7 @@ ErrorCode Direction2Euler(const double* matrix, uint32_t convention, double* a1,
 
   const double decisive = m(last, i);
   const double complement =
-      axes.complement == kFromRow ? Abs({m(last, j), m(last, k)}) : Abs({m(Next(last), i), m(Next(Next(last)), i)});
+      axes.complement == kFromRow ? Pythag(m(last, j), m(last, k)) : Pythag(m(Next(last), i), m(Next(Next(last)), i));
   const bool locked = std::abs(decisive) == 1 || complement < kGimbalWidth;
   const double other = locked ? 0 : complement;
   *a2 = repeated ? std::atan2(other, decisive) : std::atan2(sign * decisive, other);

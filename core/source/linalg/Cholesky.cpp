@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "frame/floating.h"
+#include "frame/range_scaling.h"
 #include "linalg/elimination.h"
 #include "linalg/packed.h"
 #include "linalg/products.h"

@@ -2,9 +2,9 @@
 
 #include "frame/floating.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "linalg/least_squares.h"
 #include "linalg/lu.h"
-#include "linalg/range_scaling.h"
 #include "linalg/svd.h"
 
 namespace quern {
@@ -22,9 +22,8 @@ ErrorCode RatioOfSingularValues(const T* a, int32_t m, int32_t n, double* condit
 // The product does not depend on the scale of A, but either norm alone could overflow.
 template <class T>
 ErrorCode ProductOfNorms(const T* a, int32_t n, int32_t type, double* condition) {
-  const Scratch<T> copy(n, n);
+  const Scratch<T> copy = ScratchCopy(a, n, n);
   if (!copy) return kErrOutOfMemory;
-  std::copy_n(a, n * n, copy.data());
   ScaleIntoRange(copy.data(), n * n);
   double norm, inverse_norm;
   QUERN_TRY(MatrixNorm(copy.data(), n, n, type, &norm));

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "frame/floating.h"
+#include "frame/range_scaling.h"
 #include "linalg/general_eigen.h"
 #include "linalg/orthogonal.h"
-#include "linalg/range_scaling.h"
 
 namespace quern {
 namespace {
@@ -279,9 +279,8 @@ ErrorCode GeneralEigen(const T* a, int32_t n, Triangulariser<T> triangularise, C
     return kOk;
   }
 
-  const Scratch<T> copy(n, n);
+  const Scratch<T> copy = ScratchCopy(a, n, n);
   if (!copy) return kErrOutOfMemory;
-  std::copy_n(a, n * n, copy.data());
   h.Finish(copy, values, vectors);
   if (IsEigensystem(copy.data(), n, values, vectors, h.work)) return kOk;
 

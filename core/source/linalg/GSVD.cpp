@@ -3,8 +3,8 @@
 #include "linalg/gsvd.h"
 
 #include "frame/floating.h"
+#include "frame/range_scaling.h"
 #include "linalg/lapack_support.h"
-#include "linalg/range_scaling.h"
 
 namespace quern {
 namespace {

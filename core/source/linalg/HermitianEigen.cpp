@@ -11,10 +11,10 @@
 
 #include "frame/floating.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "linalg/eigen.h"
 #include "linalg/orthogonal.h"
 #include "linalg/products.h"
-#include "linalg/range_scaling.h"
 
 namespace quern {
 namespace {

@@ -84,9 +84,8 @@ ErrorCode LUInvMatrix(const T* lu, const int32_t* pivots, int32_t n, OutOrInPlac
   for (int32_t i = 0; i < n; ++i) {
     if (lu[i * n + i] == 0.0) return kErrSingular;
   }
-  const Scratch<T> copy(n, n);
+  const Scratch<T> copy = ScratchCopy(lu, n, n);
   if (!copy) return kErrOutOfMemory;
-  std::copy_n(lu, n * n, copy.data());
   Invert(copy.data(), pivots, n, Destination(lu, inverse));
   return kOk;
 }

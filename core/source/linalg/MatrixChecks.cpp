@@ -3,9 +3,9 @@
 
 #include "frame/floating.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "linalg/checks.h"
 #include "linalg/products.h"
-#include "linalg/range_scaling.h"
 #include "quern/linalg.h"
 
 namespace quern {
@@ -98,9 +98,8 @@ ErrorCode CheckPosSemiDef(const T* a, int32_t n, int32_t* semidefinite, int32_t*
   QUERN_TRY(CheckSymmetry(a, n, false, kSymmetryHermitian, &hermitian, threshold));
   if (!hermitian) return kOk;
 
-  const Scratch<T> copy(n, n);
+  const Scratch<T> copy = ScratchCopy(a, n, n);
   if (!copy) return kErrOutOfMemory;
-  std::copy_n(a, n * n, copy.data());
   *rank = SemidefiniteRank(copy.data(), n, threshold);
   *semidefinite = *rank != kIndefinite;
   return kOk;

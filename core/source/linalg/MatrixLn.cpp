@@ -6,6 +6,7 @@
 
 #include "frame/floating.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "linalg/eigen.h"
 #include "linalg/least_squares.h"
 #include "linalg/lu.h"

@@ -7,10 +7,10 @@
 
 #include "frame/floating.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "linalg/orthogonal.h"
 #include "linalg/products.h"
 #include "linalg/qr.h"
-#include "linalg/range_scaling.h"
 #include "linalg/special_matrices.h"
 #include "quern/linalg.h"
 

@@ -5,9 +5,9 @@
 
 #include "frame/floating.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "linalg/lapack_support.h"
 #include "linalg/qr.h"
-#include "linalg/range_scaling.h"
 
 namespace quern {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "frame/floating.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "linalg/orthogonal.h"
 #include "linalg/products.h"
-#include "linalg/range_scaling.h"
 #include "linalg/svd.h"
 
 namespace quern {

@@ -4,8 +4,8 @@
 #include "linalg/schur.h"
 
 #include "frame/floating.h"
+#include "frame/range_scaling.h"
 #include "linalg/lapack_support.h"
-#include "linalg/range_scaling.h"
 #include "linalg/schur_blocks.h"
 
 namespace quern {

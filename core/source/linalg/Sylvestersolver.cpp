@@ -2,12 +2,12 @@
 // Bartels and Stewart, Algorithm 432, CACM 15, 1972.
 
 #include "frame/floating.h"
+#include "frame/range_scaling.h"
 #include "linalg/hessenberg.h"
 #include "linalg/lapack_support.h"
 #include "linalg/lu.h"
 #include "linalg/matrix_functions.h"
 #include "linalg/products.h"
-#include "linalg/range_scaling.h"
 #include "linalg/schur.h"
 #include "linalg/schur_blocks.h"
 #include "linalg/sylvester.h"

@@ -2,10 +2,10 @@
 // exchanges of neighbouring blocks (Kågström and Poromaa, Numerical Algorithms 12, 1996).
 
 #include "frame/floating.h"
+#include "frame/range_scaling.h"
 #include "linalg/lapack_support.h"
 #include "linalg/products.h"
 #include "linalg/qr.h"
-#include "linalg/range_scaling.h"
 #include "linalg/schur.h"
 #include "linalg/schur_blocks.h"
 
@@ -123,6 +123,21 @@ ErrorCode Sort(const Pencil<T>& p, int32_t sort) {
   return kOk;
 }
 
+// S and T are multiplied by these powers of two on their way out.
+template <class T>
+void WriteFactors(const Pencil<T>& p, int32_t s_exponent, int32_t t_exponent, int32_t q_form, const Outputs<T>& out) {
+  const auto write = [n = p.n](const T* matrix, int32_t exponent, T* destination) {
+    if (!destination) return;
+    ToRowMajor(matrix, n, n, destination);
+    ScaleByPowerOfTwo(destination, n * n, exponent);
+  };
+  write(p.s, s_exponent, out.s);
+  write(p.t, t_exponent, out.t);
+  write(p.q, 0, out.q);
+  write(p.z, 0, out.z);
+  if (out.q && q_form == kQZAdjointQ) ConjTranspose(out.q, p.n, p.n, nullptr);
+}
+
 // Turns Z into the right eigenvectors and Q into the left ones, as far as they are wanted.
 template <class T>
 ErrorCode WriteEigenvectors(const Pencil<T>& p, T* right, T* left) {
@@ -161,18 +176,7 @@ ErrorCode Decompose(const T* a, const T* b, int32_t n, int32_t q_form, int32_t s
   // An exchange multiplies elements of S by elements of T, and solves a system that holds both. So the two must not
   // only be in range, but of like size.
   const int32_t a_exponent = ScaleToUnity(p.s, count), b_exponent = ScaleToUnity(p.t, count);
-  const auto write = [&](const T* matrix, int32_t exponent, T* destination) {
-    if (!destination) return;
-    ToRowMajor(matrix, n, n, destination);
-    ScaleByPowerOfTwo(destination, count, exponent);
-  };
-  const auto write_factors = [&] {
-    write(p.s, a_exponent, out.s);
-    write(p.t, b_exponent, out.t);
-    write(p.q, 0, out.q);
-    write(p.z, 0, out.z);
-    if (out.q && q_form == kQZAdjointQ) ConjTranspose(out.q, n, n, nullptr);
-  };
+  const auto write_factors = [&] { WriteFactors(p, a_exponent, b_exponent, q_form, out); };
 
   if (use_driver && stage != kQZStageHessenberg) {
     if constexpr (!kIsComplex<T>) QUERN_TRY(RunDriver(p));

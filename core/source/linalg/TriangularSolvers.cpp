@@ -2,6 +2,7 @@
 
 #include "frame/floating.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "linalg/elimination.h"
 #include "linalg/packed.h"
 #include "linalg/products.h"

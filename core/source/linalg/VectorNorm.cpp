@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "frame/floating.h"
+#include "frame/range_scaling.h"
 #include "linalg/products.h"
 
 namespace quern {

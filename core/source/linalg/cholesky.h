@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "frame/complex.h"
+#include "frame/in_place.h"
 #include "frame/memory.h"
 #include "frame/status.h"
-#include "linalg/in_place.h"
 
 namespace quern {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "frame/complex.h"
+#include "frame/in_place.h"
 #include "frame/status.h"
-#include "linalg/in_place.h"
 
 namespace quern {
 

@@ -11,12 +11,9 @@
 #include <utility>
 
 #include "frame/complex.h"
-#include "linalg/range_scaling.h"
+#include "frame/range_scaling.h"
 
 namespace quern {
-
-// √(a² + b²) over the whole range of doubles.
-inline double Pythag(double a, double b) { return Abs(Complex{a, b}); }
 
 // |magnitude| with the sign of x, where either zero counts as positive.
 inline double WithSignOf(double x, double magnitude) { return x < 0 ? -std::abs(magnitude) : std::abs(magnitude); }

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "frame/complex.h"
+#include "frame/in_place.h"
 #include "frame/status.h"
-#include "linalg/in_place.h"
 
 namespace quern {
 
@@ -157,13 +157,5 @@ inline constexpr auto& CxVectorNorm = VectorNorm<Complex>;
 template <class T>
 ErrorCode VectorNorm2(const T* x, int32_t n, double* norm);
 inline constexpr auto& CxVectorNorm2 = VectorNorm2<Complex>;
-
-// The largest modulus that is not NaN, or 0 if there is none.
-template <class T>
-double LargestModulus(const T* x, int32_t n) {
-  double largest = 0;
-  for (int32_t i = 0; i < n; ++i) largest = std::max(largest, Abs(x[i]));
-  return largest;
-}
 
 }  // namespace quern

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "frame/in_place.h"
 #include "frame/status.h"
-#include "linalg/in_place.h"
 #include "quern/types.h"
 
 namespace quern {

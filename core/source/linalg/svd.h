@@ -10,10 +10,10 @@
 #include <utility>
 
 #include "frame/complex.h"
+#include "frame/in_place.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "frame/status.h"
-#include "linalg/in_place.h"
-#include "linalg/range_scaling.h"
 #include "quern/types.h"
 
 namespace quern {

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "frame/arrays.h"
 #include "measurement/measure.h"
 #include "statistics/descriptive.h"
 
@@ -11,9 +12,7 @@ void SpanRMSMean(int32_t start, int32_t end, const double* x, double* rms, doubl
 }
 
 void SpanRootSumSquares(int32_t start, int32_t end, const double* x, double* out) {
-  double sum = 0;
-  for (int32_t i = start; i < end; ++i) sum = std::fma(x[i], x[i], sum);
-  *out = std::sqrt(sum);
+  *out = std::sqrt(SumOfSquares(end - start, [=](int32_t i) { return x[start + i]; }));
 }
 
 }  // namespace quern

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "frame/arrays.h"
 #include "measurement/levels.h"
 
 namespace quern {
@@ -40,13 +41,9 @@ ErrorCode CheckWaveform(const SampledWaveform& waveform) {
 
 ErrorCode WaveformMaxMin(const double* x, int32_t n, double* max, double* min) {
   if (n < 1) return kErrEmptyWaveform;
-  double largest = x[0], smallest = x[0];
-  for (int32_t i = 1; i < n; ++i) {
-    largest = std::max(largest, x[i]);
-    smallest = std::min(smallest, x[i]);
-  }
-  *max = largest;
-  *min = smallest;
+  const ValueRange range = RangeOfValues(x, n);
+  *max = range.max;
+  *min = range.min;
   return kOk;
 }
 

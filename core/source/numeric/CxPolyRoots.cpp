@@ -7,7 +7,7 @@
 
 #include "frame/floating.h"
 #include "frame/memory.h"
-#include "linalg/range_scaling.h"
+#include "frame/range_scaling.h"
 #include "numeric/polynomial.h"
 
 namespace quern {
@@ -215,15 +215,14 @@ ErrorCode CxPolyRoots(const Complex* c, int32_t n, int32_t max_turns, Complex* r
   if (count < 1) return kErrInvalidPolynomial;
   const int32_t zeros = PolyZeroRootCount(c), degree = count - zeros;
 
-  Scratch<Complex> w(degree + 1);
+  const Scratch<Complex> w = ScratchCopy(c + zeros, degree + 1);
   if (!w) return kErrOutOfMemory;
-  std::copy_n(c + zeros, degree + 1, w.data());
   Rescale(w, degree);
 
   std::fill_n(roots, zeros, 0);
   std::fill(roots + count, roots + n - 1, Complex(iDNaN, iDNaN));
   QUERN_TRY(FindAndDeflate(w, degree, max_turns, roots + zeros));
-  const auto finite = [](Complex z) { return std::isfinite(z.re) && std::isfinite(z.im); };
+  const auto finite = [](Complex z) { return AreFinite(z.re, z.im); };
   return std::all_of(roots, roots + count, finite) ? kOk : kErrNaNInIteration;
 }
 

@@ -12,6 +12,7 @@
 #include "frame/arrays.h"
 #include "frame/floating.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "numeric/multiple_roots.h"
 #include "numeric/polynomial.h"
 #include "numeric/sylvester.h"
@@ -340,12 +341,7 @@ ErrorCode FindRoots(const T* c, int32_t degree, double tolerance, RootList* esti
 template <class T>
 void ClosedFormRoots(const T* c, int32_t degree, Complex* roots) {
   if (degree == 1) roots[0] = -c[0] / c[1];
-  if (degree < 2) return;
-  if constexpr (kIsComplex<T>) {
-    CxQuadraticRoots(c, roots);
-  } else {
-    QuadraticRoots(c, roots);
-  }
+  if (degree == 2) Twin<T>(QuadraticRoots, CxQuadraticRoots)(c, roots);
 }
 
 }  // namespace

@@ -7,11 +7,7 @@ namespace quern {
 template <class T>
 ErrorCode PolyRootsByCompanion(const T* p, int32_t count, Complex* roots, T* work) {
   QUERN_TRY(CompanionMatrix(p, count, work));
-  if constexpr (kIsComplex<T>) {
-    return CxGeneralEigen(work, count - 1, kEigenValuesOnly, roots, nullptr);
-  } else {
-    return EigenValueVector(work, count - 1, kEigenValuesOnly, roots, nullptr);
-  }
+  return Twin<T>(EigenValueVector, CxGeneralEigen)(work, count - 1, kEigenValuesOnly, roots, nullptr);
 }
 
 template ErrorCode PolyRootsByCompanion(const double*, int32_t, Complex*, double*);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "frame/arrays.h"
 #include "frame/floating.h"
 #include "peak/detect.h"
 
@@ -56,9 +57,7 @@ std::optional<double> MeanIfFlat(const PeakDetectParams& block, const PeakDetect
 }
 
 void PeakShiftHistory(PeakDetectState* state) {
-  const int32_t fresh = std::min(state->newCount, state->width);
-  double* const end_of_kept = std::shift_left(state->history, state->history + state->width, fresh);
-  std::copy_n(state->newData + (state->newCount - fresh), fresh, end_of_kept);
+  AppendToHistory(state->newData, state->newCount, state->history, state->width);
 }
 
 }  // namespace

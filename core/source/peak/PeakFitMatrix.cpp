@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "frame/arrays.h"
 #include "frame/integers.h"
 #include "linalg/least_squares.h"
 #include "peak/detect.h"
@@ -9,16 +10,12 @@ namespace quern {
 // The abscissae are brought to about [-1, 1] by a power of two, which is undone exactly. Otherwise the columns of a
 // wide window would differ so much in size that the pseudo-inverse took the smallest for noise.
 ErrorCode PeakFitMatrix(double* a, int32_t width, int32_t terms) {
-  constexpr double kDefaultTolerance = -1;
   const int32_t exponent = FloorLog2(width / 2);
   for (int32_t i = 0; i < width; ++i) {
-    const double t = std::ldexp(i - (width - 1) / 2.0, -exponent);
-    double* row = a + i * terms;
-    row[0] = 1;
-    for (int32_t power = 1; power < terms; ++power) row[power] = row[power - 1] * t;
+    FillPowers(std::ldexp(i - (width - 1) / 2.0, -exponent), terms, a + i * terms);
   }
 
-  QUERN_TRY(PseudoInverse(a, width, terms, nullptr, kDefaultTolerance));
+  QUERN_TRY(PseudoInverse(a, width, terms, nullptr, kDefaultSingularTolerance));
 
   for (int32_t power = 1; power < terms; ++power) {
     const double unit = std::ldexp(1.0, -exponent * power);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/arrays.h"
 #include "frame/floating.h"
 #include "signal/iir.h"
 #include "transform/fir.h"
@@ -16,14 +17,6 @@ constexpr int32_t kBlock = 512;
 // Keeps a decaying response out of the subnormal numbers, which are slow.
 double FlushTiny(double y) { return std::abs(y) <= kMinNormal ? 0 : y; }
 Complex FlushTiny(Complex y) { return {FlushTiny(y.re), FlushTiny(y.im)}; }
-
-// Makes `history` the last `length` values of itself followed by `recent`.
-template <class T>
-void Remember(const T* recent, int32_t count, T* history, int32_t length) {
-  const int32_t taken = std::min(count, length);
-  std::copy(history + taken, history + length, history);
-  std::copy_n(recent + count - taken, taken, history + length - taken);
-}
 
 // Turns the sums of the numerator into outputs, in place.
 template <class Coefficient, class Output>
@@ -39,7 +32,7 @@ void ApplyDenominator(const Coefficient* a, int32_t order, Output* history, Outp
     if (order > 0) sum -= a[1] * previous;
     y[i] = previous = FlushTiny(monic ? sum : sum / leading);
   }
-  if (order > 0) Remember(y, count, history, order);
+  AppendToHistory(y, count, history, order);
 }
 
 }  // namespace
@@ -57,7 +50,7 @@ ErrorCode IIRFilterCore(const Input* x, int32_t n, const std::type_identity_t<Co
     std::fill_n(sums, count, Output{});
     AccumulateConvolution(b_state, delays, b, nb, delays, std::min(count, delays), sums);
     AccumulateConvolution(x + done, count, b, nb, 0, count, sums);
-    if (delays > 0) Remember(x + done, count, b_state, delays);
+    AppendToHistory(x + done, count, b_state, delays);
     if (recursive) ApplyDenominator(a, na - 1, a_state, sums, count);
     std::copy_n(sums, count, y + done);
   }

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "frame/arrays.h"
 #include "signal/pulse.h"
 #include "statistics/histogram.h"
 
@@ -26,6 +27,47 @@ void FindBaseAndTop(const double* x, int32_t n, double min, double max, double* 
   *top = centres[&*std::max_element(std::rbegin(counts), std::rend(counts) - kLowerBins) - counts];
 }
 
+// A walk up a pulse and down again. "Below" is towards the base and "above" towards the top, whichever way it points.
+struct PulseWalk {
+  bool Below(double value, double level) const { return negative ? value > level : value < level; }
+  bool Above(double value, double level) const { return Below(level, value); }
+  bool Inside() const { return i < n - 1; }
+
+  void Rise(double* delay, double* rise_time) {
+    int32_t last_low = 0;
+    for (; Inside() && Below(x[i], middle); ++i) {
+      if (Below(x[i], low)) last_low = i;
+    }
+    *delay = Inside() ? CrossingPosition(i, x, middle) : n - 1;
+
+    while (Inside() && Below(x[i], high)) ++i;
+    if (Inside()) {
+      // A waveform that starts on its way up is extended backwards, if its first step leads there.
+      const double start = Above(x[last_low + 1], x[last_low]) ? CrossingPosition(last_low + 1, x, low) : 0;
+      *rise_time = CrossingPosition(i, x, high) - start;
+    } else {
+      *rise_time = n - last_low;
+    }
+  }
+
+  void Fall(double delay, double* width, double* fall_time) {
+    int32_t last_high = Inside() ? i : 0;
+    for (; Inside() && Above(x[i], middle); ++i) {
+      if (Above(x[i], high)) last_high = i;
+    }
+    *width = (Inside() ? CrossingPosition(i, x, middle) : n - 1) - delay;
+
+    while (Inside() && Above(x[i], low)) ++i;
+    *fall_time = Inside() ? CrossingPosition(i, x, low) - CrossingPosition(last_high + 1, x, high) : n - last_high;
+  }
+
+  const double* x;
+  int32_t n;
+  bool negative;
+  double low, middle, high;
+  int32_t i = 0;
+};
+
 }  // namespace
 
 ErrorCode PulseTiming(const double* x, int32_t n, double* amplitude, double* top, double* base, double* delay,
@@ -37,35 +79,9 @@ ErrorCode PulseTiming(const double* x, int32_t n, double* amplitude, double* top
     std::swap(*top, *base);
     std::swap(low, high);
   }
-  // From here on, "below" is towards the base and "above" towards the top.
-  const auto below = [negative](double value, double level) { return negative ? value > level : value < level; };
-  const auto above = [below](double value, double level) { return below(level, value); };
-  const int32_t end = n - 1;
-  int32_t i = 0;
-
-  int32_t last_low = 0;
-  for (; i < end && below(x[i], middle); ++i) {
-    if (below(x[i], low)) last_low = i;
-  }
-  *delay = i < end ? CrossingPosition(i, x, middle) : end;
-
-  while (i < end && below(x[i], high)) ++i;
-  if (i < end) {
-    // A waveform that starts on its way up is extended backwards, if its first step leads there.
-    const double start = above(x[last_low + 1], x[last_low]) ? CrossingPosition(last_low + 1, x, low) : 0;
-    *rise_time = CrossingPosition(i, x, high) - start;
-  } else {
-    *rise_time = n - last_low;
-  }
-
-  int32_t last_high = i < end ? i : 0;
-  for (; i < end && above(x[i], middle); ++i) {
-    if (above(x[i], high)) last_high = i;
-  }
-  *width = (i < end ? CrossingPosition(i, x, middle) : end) - *delay;
-
-  while (i < end && above(x[i], low)) ++i;
-  *fall_time = i < end ? CrossingPosition(i, x, low) - CrossingPosition(last_high + 1, x, high) : n - last_high;
+  PulseWalk walk{x, n, negative, low, middle, high};
+  walk.Rise(delay, rise_time);
+  walk.Fall(*delay, width, fall_time);
 
   constexpr double kInstantSlewRate = 1e30;
   *slew_rate = *rise_time == 0 ? kInstantSlewRate : *amplitude * 0.8 / *rise_time;
@@ -76,11 +92,7 @@ ErrorCode PulseMeasure(const double* x, int32_t n, double* amplitude, double* re
                        double* top, double* base, double* overshoot, double* preshoot, double* delay, double* width,
                        double* rise_time, double* fall_time, double* slew_rate) {
   if (n < 1) return kErrEmptyInput;
-  double min = x[0], max = x[0];
-  for (int32_t i = 1; i < n; ++i) {
-    min = std::min(min, x[i]);
-    max = std::max(max, x[i]);
-  }
+  const auto [min, max] = RangeOfValues(x, n);
   FindBaseAndTop(x, n, min, max, base, top);
   *amplitude = *top - *base;
   *overshoot = max - *top;

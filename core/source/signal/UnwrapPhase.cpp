@@ -8,7 +8,6 @@ namespace quern {
 
 ErrorCode UnwrapPhase(double* x, int32_t mode, int32_t n) {
   if (n < 1) return kErrEmptyInput;
-  constexpr double kDegreesPerTurn = 360;
   const double turn = mode == kUnwrapDegrees || mode == kUnwrapDegreesToRadians ? kDegreesPerTurn : kTwoPi;
   for (int32_t i = 1; i < n; ++i) x[i] -= std::floor((x[i] - x[i - 1]) / turn + 0.5) * turn;
 

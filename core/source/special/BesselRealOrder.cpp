@@ -2,6 +2,7 @@
 // to where one of them holds, and Olver's expansion for orders from 200 on. Y follows from J_v and J_−v.
 // DLMF 10.2, 10.10, 10.17, 10.19(iii) and 10.20.
 
+#include <array>
 #include <iterator>
 #include <utility>
 
@@ -60,9 +61,9 @@ Cylinder NearTurningPoint(double v, double z) {
   return FromAiry(-kCbrt2 * z, kCbrt2 * Polynomial(p, step) / root, kCbrt4 * Polynomial(q, step) / v);
 }
 
-// Olver's expansion. Beyond the turning point s is imaginary, which the signs of the real sums below account for.
-Cylinder Uniformly(double v, double x) {
-  // Debye's polynomials U1 to U7 without their lowest power, in 1/s².
+// Debye's polynomials U0 to U7 at 1/s, given w = 1/s².
+std::array<double, 8> DebyePolynomials(double s, double w) {
+  // U1 to U7 without their lowest power, in w.
   constexpr double ary1[] = {-0.20833333333333334, 0.125};
   constexpr double ary2[] = {0.3342013888888889, -0.4010416666666667, 0.0703125};
   constexpr double ary3[] = {-1.0258125964506173, 1.8464626736111112, -0.8912109375, 0.0732421875};
@@ -74,6 +75,18 @@ Cylinder Uniformly(double v, double x) {
                              218.1905117442116,  -26.491430486951554, 0.5725014209747314};
   constexpr double ary7[] = {-1919.457662318407, 8061.722181737309,  -13586.550006434138, 11655.393336864534,
                              -5305.646978613403, 1200.9029132163525, -108.09091978839466, 1.7277275025844574};
+  return {1,
+          Polynomial(ary1, w) / s,
+          Polynomial(ary2, w) * w,
+          Polynomial(ary3, w) * w / s,
+          Polynomial(ary4, w) * w * w,
+          Polynomial(ary5, w) * w * w / s,
+          Polynomial(ary6, w) * w * w * w,
+          Polynomial(ary7, w) * w * w * w / s};
+}
+
+// Olver's expansion. Beyond the turning point s is imaginary, which the signs of the real sums below account for.
+Cylinder Uniformly(double v, double x) {
   // The constants λ and μ of Abramowitz and Stegun 9.3.41.
   constexpr double lary[] = {1.0,
                              0.10416666666666667,
@@ -101,14 +114,7 @@ Cylinder Uniformly(double v, double x) {
   const double side = square > 0 ? 1 : -1;
   const double t = 1.5 * (square > 0 ? std::log1p(s) - std::log1p((x - v) / v) - s : s - std::atan(s));
   if (t == iDInf) return {0, -iDInf};
-  const double u[] = {1,
-                      Polynomial(ary1, w) / s,
-                      Polynomial(ary2, w) * w,
-                      Polynomial(ary3, w) * w / s,
-                      Polynomial(ary4, w) * w * w,
-                      Polynomial(ary5, w) * w * w / s,
-                      Polynomial(ary6, w) * w * w * w,
-                      Polynomial(ary7, w) * w * w * w / s};
+  const auto u = DebyePolynomials(s, w);
 
   // Σ constants[j]·t^-j·u[n − j] for n = first, first + 2, …, weighted by powers of 1/v² for as long as they fall.
   const auto series = [&](const double* constants, int32_t first) {

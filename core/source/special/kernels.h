@@ -28,11 +28,6 @@ inline double OutOfDomain() { return Flagged(DomainError, iDNaN); }
 // What a series or an iteration returns at its bound.
 inline double NotConverged() { return Flagged(PrecisionLoss, iDNaN); }
 
-template <class... Values>
-bool AreFinite(Values... values) {
-  return (std::isfinite(values) && ...);
-}
-
 // True for the infinities too.
 inline bool IsWhole(double x) { return x == std::floor(x); }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <span>
 
+#include "frame/arrays.h"
 #include "frame/floating.h"
 #include "frame/memory.h"
 #include "quern/statistics.h"
@@ -57,9 +58,8 @@ struct Cells {
 
 // Appends the level of each observation to the number of its cell, as one more digit.
 ErrorCode AppendLevels(const Factor& factor, int32_t n, int32_t* cell_of) {
-  Scratch<int32_t> labels(n);
+  const Scratch<int32_t> labels = ScratchCopy(factor.labels, n);
   if (!labels) return kErrOutOfMemory;
-  std::copy_n(factor.labels, n, labels.data());
   std::sort(labels.data(), labels + n);
   int32_t* const end = std::unique(labels.data(), labels + n);
   if (end - labels > factor.levels) return kErrLevelIndex;
@@ -115,8 +115,7 @@ Variation VariationOf(unsigned effect, std::span<const Factor> factors, const Ce
     Project(work, cells.size, factors[i].levels, stride, takes_part);
     if (takes_part) variation.degrees *= factors[i].levels - 1;
   }
-  for (int32_t i = 0; i < cells.size; ++i) variation.squares = std::fma(work[i], work[i], variation.squares);
-  variation.squares *= cells.counts[0];
+  variation.squares = SumOfSquares(cells.size, [work](int32_t i) { return work[i]; }) * cells.counts[0];
   return variation;
 }
 

@@ -52,10 +52,9 @@ double MedianInPlace(double* x, int32_t n) {
 ErrorCode Median(const double* x, int32_t n, double* median) {
   if (n < 1) return kErrEmptyInput;
   *median = iDNaN;
-  if (std::any_of(x, x + n, qkIsNaN)) return kErrNaN;
-  Scratch<double> copy(n);
+  if (HasNaN(x, n)) return kErrNaN;
+  const Scratch<double> copy = ScratchCopy(x, n);
   if (!copy) return kErrOutOfMemory;
-  std::copy_n(x, n, copy.data());
   *median = MedianInPlace(copy, n);
   return kOk;
 }

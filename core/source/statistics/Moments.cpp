@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/arrays.h"
 #include "frame/complex.h"
 #include "frame/floating.h"
 #include "statistics/descriptive.h"
@@ -11,9 +12,7 @@ namespace {
 // The mean of term(i)² over i < n.
 template <class Term>
 double MeanSquare(int32_t n, Term term) {
-  double sum = 0;
-  for (int32_t i = 0; i < n; ++i) sum = std::fma(term(i), term(i), sum);
-  return sum / n;
+  return SumOfSquares(n, term) / n;
 }
 
 bool IsFiniteConstant(const double* x, int32_t n) {

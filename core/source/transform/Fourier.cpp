@@ -57,9 +57,8 @@ ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, 
 }
 
 ErrorCode InvertHalfComplex(const qxfft_table* table, const double* spectrum, double* x) {
-  Scratch<double> copy(table->n);
+  const Scratch<double> copy = ScratchCopy(spectrum, table->n);
   if (!copy) return kErrOutOfMemory;
-  std::copy_n(spectrum, table->n, copy.data());
   return InverseDft(table, copy, x);
 }
 

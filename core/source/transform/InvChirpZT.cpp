@@ -11,6 +11,7 @@
 #include <cmath>
 #include <utility>
 
+#include "frame/arrays.h"
 #include "frame/memory.h"
 #include "transform/chirp.h"
 #include "transform/fir.h"
@@ -29,12 +30,6 @@ void CxScaleByComplex(Complex* z, int32_t n, Complex factor) {
 void CxSwapValues(Complex* a, Complex* b) { std::swap(*a, *b); }
 
 ErrorCode Invert(Complex z, Complex* reciprocal) { return CxReciprocal(&reciprocal->re, &reciprocal->im, z.re, z.im); }
-
-// base^0 … base^n.
-void FillPowers(Complex base, int32_t n, Complex* powers) {
-  powers[0] = 1;
-  for (int32_t k = 0; k < n; ++k) powers[k + 1] = powers[k] * base;
-}
 
 // The start of the `count` of n nodes that lie nearest the unit circle.
 int32_t BestWindow(double modulus, double ratio, int32_t n, int32_t count) {
@@ -113,7 +108,7 @@ ErrorCode Interpolate(const Complex* values, int32_t n, Complex first_node, Comp
   Complex* series = factors + size;
   Complex* polynomial = series + size;
 
-  FillPowers(w, n, powers);
+  FillPowers(w, n + 1, powers);
   if (std::find(powers + 1, powers + n, Complex(1)) != powers + n) return kErrComplexDomain;
   QUERN_TRY(LagrangeWeights(powers, n, factors));
   CxElementProduct(values, n, factors, factors);
@@ -123,7 +118,7 @@ ErrorCode Interpolate(const Complex* values, int32_t n, Complex first_node, Comp
   QUERN_TRY(Invert(w, &inverse));
   QUERN_TRY(CxChirpZT(factors, n, kChirpZDirect, &one, &inverse, series, n));
   QUERN_TRY(Invert(first_node, &inverse));
-  FillPowers(inverse, n, factors);
+  FillPowers(inverse, n + 1, factors);
   CxElementProduct(series, n, factors, series);
 
   QUERN_TRY(NodePolynomial(powers, n, first_node, factors[n], polynomial));

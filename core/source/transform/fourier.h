@@ -89,11 +89,7 @@ ErrorCode InvReFFT2D(const qxfft_table* table_cols, const qxfft_table* table_row
 template <class T>
 ErrorCode InverseFft2D(const qxfft_table* table_cols, const qxfft_table* table_rows, const Complex* spectrum,
                        int32_t shift, T* out) {
-  if constexpr (kIsComplex<T>) {
-    return InvCxFFT2D(table_cols, table_rows, spectrum, shift, out);
-  } else {
-    return InvReFFT2D(table_cols, table_rows, spectrum, shift, out);
-  }
+  return Twin<T>(InvReFFT2D, InvCxFFT2D)(table_cols, table_rows, spectrum, shift, out);
 }
 
 }  // namespace quern

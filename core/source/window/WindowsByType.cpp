@@ -5,6 +5,7 @@
 
 #include "frame/floating.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "window/weights.h"
 #include "window/windows.h"
 
@@ -65,9 +66,7 @@ ErrorCode Symmetric(int32_t type, T* x, int32_t n, double parameter) {
 // A power of two that brings the largest weight near 1.
 double UnitScale(const double* w, int32_t n) {
   constexpr int kLargestExponent = 1022;
-  double largest = 0;
-  for (int32_t i = 0; i < n; ++i) largest = std::max(largest, std::abs(w[i]));
-  return std::ldexp(1.0, -std::clamp(std::ilogb(largest), -kLargestExponent, kLargestExponent));
+  return std::ldexp(1.0, -std::clamp(std::ilogb(LargestModulus(w, n)), -kLargestExponent, kLargestExponent));
 }
 
 }  // namespace

@@ -22,6 +22,14 @@ double LargestPart(const T* x, int32_t count) {
   return largest;
 }
 
+// The same for the modulus.
+template <class T>
+double LargestModulus(const T* x, int32_t count) {
+  double largest = 0;
+  for (int32_t i = 0; i < count; ++i) largest = std::max(largest, Abs(x[i]));
+  return largest;
+}
+
 // Multiplies by 2^exponent, which need not itself be a double.
 template <class T>
 void ScaleByPowerOfTwo(T* x, int32_t count, int32_t exponent) {
