@@ -1,6 +1,7 @@
 // The same trials, with libFuzzer in the place of the seeded search. Given a file, as after a finding, it prints the
 // arguments if QUERN_FUZZ_VERBOSE is set.
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quern::fuzz::Genome genome(size / sizeof(quern::fuzz::Gene));
   if (genome.empty()) return 0;
   std::memcpy(genome.data(), data, genome.size() * sizeof(quern::fuzz::Gene));
-  quern::fuzz::RunTrial(genome, genome[0][5] % 16 == 0);
+
+  // Faults repeat a trial up to some hundred times, which would make a long one look like a hang.
+  const auto start = std::chrono::steady_clock::now();
+  quern::fuzz::RunTrial(genome, false);
+  const bool quick = std::chrono::steady_clock::now() - start < std::chrono::milliseconds(20);
+  if (quick && genome[0][5] % 16 == 0) quern::fuzz::RunTrial(genome, true);
   return 0;
 }

@@ -43,6 +43,7 @@ constexpr Rule kRules[] = {
     {"PolyGCD", "b", kBounded},
     {"IIR", "forwardState", kKeptOnError},
     {"IIR", "reverseState", kKeptOnError},
+    {"zeroPhaseCascadeFiltH", "state1", kKeptOnError},  // Zeroed, when the second state cannot be sized.
 
     // fitting
 };

@@ -63,14 +63,14 @@ TEST(Loader, LoadingAgainAndAgainLeavesNothingBehind) {
     EXPECT_EQ(dlopen(QUERN_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the module is still mapped";
   };
 
-  // The first rounds fill the caches of the system's loader and heap. Under AddressSanitizer the heap reports nothing
-  // here, and the leak checker takes over.
-  size_t in_use[2];
-  for (size_t& bytes : in_use) {
-    for (int round = 0; round < 30; ++round) load_use_unload();
-    bytes = mallinfo2().uordblks;
-  }
-  EXPECT_LE(in_use[1], in_use[0]);
+  // The heap counts the blocks in its own caches as used, and those take a while to fill. A leak is at least one block
+  // of the smallest size in every round. Under AddressSanitizer the heap reports nothing, and the leak checker takes
+  // over.
+  constexpr size_t kRounds = 300, kSmallestBlock = 16;
+  for (int round = 0; round < 30; ++round) load_use_unload();
+  const size_t in_use = mallinfo2().uordblks;
+  for (size_t round = 0; round < kRounds; ++round) load_use_unload();
+  EXPECT_LT(mallinfo2().uordblks, in_use + kRounds * kSmallestBlock);
 }
 
 }  // namespace
