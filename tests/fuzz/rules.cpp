@@ -43,7 +43,8 @@ constexpr Rule kRules[] = {
     {"PolyGCD", "b", kBounded},
     {"IIR", "forwardState", kKeptOnError},
     {"IIR", "reverseState", kKeptOnError},
-    {"zeroPhaseCascadeFiltH", "state1", kKeptOnError},  // Zeroed, when the second state cannot be sized.
+    {"zeroPhaseCascadeFiltH", "state1", kKeptOnError},  // A reset of the states stands when memory then runs out.
+    {"zeroPhaseCascadeFiltH", "state2", kKeptOnError},
 
     // fitting
 };
