@@ -31,7 +31,9 @@ QUERN_API HostStatus CxPolyRoots_head(ComplexVector polynomial, const int32_t* i
 // odd last guess as it was.
 //
 // No code reports a failure to converge. A real guess gives the best point that was met. A pair comes back as it was
-// for fewer than 4 coefficients, if its first correction is 10% or more, and if the limit is passed.
+// for fewer than 4 coefficients, if its first correction is 10% or more, and if the limit is passed. A pair also stops
+// where the relative change of either coefficient of its factor fails to shrink, which can happen well short of the
+// tolerance, so check the roots that matter.
 // Codes: kWarnNothingToDo for no coefficients, with no roots.
 QUERN_API ErrorCode PolyRootsNtBst_head(RealVector coefficients, RealVector realGuesses, int32_t newtonLimit,
                                         ComplexVector complexGuesses, int32_t bairstowLimit, ComplexVector roots,
@@ -59,7 +61,7 @@ QUERN_API ErrorCode CxMultPolyRoots_head(ComplexVector coefficients, int32_t ref
 //
 // The tolerance, 1e-8 unless positive, is an absolute one on the coefficients of a and b made monic, and the variable
 // is not scaled. So keep the roots near 1 in size: all roots near 0.001 look alike, and common ones near 100 come out
-// to a few digits only.
+// to a few digits only. Nor does a rank-deficient fit of the divisor raise a warning.
 // Codes: kErrEmptyInput; kErrInvalidPolynomial for a coefficient that is not finite; kErrZeroPolynomial;
 // kErrNonFinite and kErrNoConvergence from the decompositions.
 QUERN_API ErrorCode PolyGCD_H(RealVector a, RealVector b, RealVector divisor, RealVector cofactorA,

@@ -104,7 +104,7 @@ class FactorRefinement {
   }
 
   void Linearise(const Factors<T>& f) {
-    std::fill_n(jacobian_.data(), rows_ * cols_, 0);
+    std::fill_n(jacobian_.data(), int64_t{rows_} * cols_, 0);
     T *const upper = jacobian_, *const lower = upper + degree_ * cols_;
     const int32_t g_unknowns = f.g_length() - 1;
     PlaceShiftedColumns<T>(f.v(), f.distinct + 1, g_unknowns, upper, cols_);

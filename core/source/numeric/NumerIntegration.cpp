@@ -62,7 +62,7 @@ ErrorCode NumerIntegration2D(const double* x, int32_t rows, int32_t cols, const 
   if (rows < kFewestGridSamples || cols < kFewestGridSamples) return kErrInconsistentSizes;
   if (num_spacings < 2) return kErrNeedTwoValues;
   return IntegrateSlices(rows, spacings[1], method, integral, [=](int32_t row, double* result) {
-    return NumerIntegration1D(x + row * cols, cols, method, result, spacings[0]);
+    return NumerIntegration1D(x + int64_t{row} * cols, cols, method, result, spacings[0]);
   });
 }
 
@@ -73,7 +73,7 @@ ErrorCode NumerIntegration3D(const double* x, int32_t planes, int32_t rows, int3
     return kErrInconsistentSizes;
   if (num_spacings < 3) return kErrTooFewValues;
   return IntegrateSlices(planes, spacings[2], method, integral, [=](int32_t plane, double* result) {
-    return NumerIntegration2D(x + plane * rows * cols, rows, cols, spacings, 2, method, result);
+    return NumerIntegration2D(x + int64_t{plane} * rows * cols, rows, cols, spacings, 2, method, result);
   });
 }
 

@@ -78,7 +78,7 @@ ErrorCode FitDivisor(const Operand<T>& a, const Operand<T>& b, int32_t length, T
   Scratch<T> matrix(rows, length);
   if (!matrix) return kErrOutOfMemory;
   PolyShiftMatrix<T>(a.cofactor, *a.cofactor_length, matrix, length);
-  PolyShiftMatrix<T>(b.cofactor, *b.cofactor_length, matrix + a.length * length, length);
+  PolyShiftMatrix<T>(b.cofactor, *b.cofactor_length, matrix + int64_t{a.length} * length, length);
   const ErrorCode status = EqsSetBySVDDri<T>(matrix, rows, length, a.c, 1, g, kDefaultSingularTolerance);
   if (!Failed(status)) PolyMakeMonic(g, length);
   return status;

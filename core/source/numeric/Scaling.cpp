@@ -5,13 +5,15 @@
 
 #include "frame/arrays.h"
 #include "frame/floating.h"
+#include "frame/integers.h"
 #include "linalg/products.h"
 #include "statistics/descriptive.h"
 
 namespace quern {
 namespace {
 
-int32_t FlatCount(int32_t rows, int32_t cols) { return rows < 1 || cols < 1 ? 0 : rows * cols; }
+// Below 1, so that the core reports an empty array, also for a count beyond int32.
+int32_t FlatCount(int32_t rows, int32_t cols) { return rows < 1 || cols < 1 ? 0 : ElementCount(rows, cols); }
 
 // y = (x - offset) / scale, by multiplication unless the reciprocal is out of range.
 void ShiftAndDivide(double* x, int32_t n, double* y, double offset, double scale) {

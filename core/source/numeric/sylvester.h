@@ -21,7 +21,7 @@ void PlaceShiftedColumns(const T* c, int32_t n, int32_t count, T* corner, int32_
 // The (n + k - 1) × k matrix that multiplies a polynomial by c.
 template <class T>
 ErrorCode PolyShiftMatrix(const T* c, int32_t n, T* matrix, int32_t k) {
-  std::fill_n(matrix, (n + k - 1) * k, 0);
+  std::fill_n(matrix, (int64_t{n} + k - 1) * k, 0);
   PlaceShiftedColumns(c, n, k, matrix, k);
   return kOk;
 }
@@ -33,7 +33,7 @@ template <class T>
 struct SylvesterMatrix {
   SylvesterMatrix(int64_t num_rows, int64_t num_cols)
       : rows(static_cast<int32_t>(num_rows)), cols(static_cast<int32_t>(num_cols)), data(num_rows, num_cols) {
-    if (data) std::fill_n(data.data(), rows * cols, 0);
+    if (data) std::fill_n(data.data(), num_rows * num_cols, 0);
   }
 
   ErrorCode LeastSingularValue(double* least) const {
