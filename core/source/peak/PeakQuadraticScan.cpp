@@ -75,6 +75,25 @@ Parabola FitParabola(const double* fit, const double* window, int32_t width) {
   return {a0 + middle, a1, a2};
 }
 
+// FitParabola for the kBatchedWindows windows that start at x, x + 1, and so on, which lie in place in the data. The sums
+// are those of FitParabola, in the same order; side by side they do not wait for each other.
+constexpr int32_t kBatchedWindows = 4;
+
+void FitParabolas(const double* fit, const double* x, int32_t width, Parabola* out) {
+  const double *value_row = fit, *slope_row = value_row + width, *curvature_row = slope_row + width;
+  double middle[kBatchedWindows], a0[kBatchedWindows] = {}, a1[kBatchedWindows] = {}, a2[kBatchedWindows] = {};
+  for (int32_t j = 0; j < kBatchedWindows; ++j) middle[j] = x[j + width / 2];
+  for (int32_t i = 0; i < width; ++i) {
+    for (int32_t j = 0; j < kBatchedWindows; ++j) {
+      const double y = x[i + j] - middle[j];
+      a0[j] = std::fma(value_row[i], y, a0[j]);
+      a1[j] = std::fma(slope_row[i], y, a1[j]);
+      a2[j] = std::fma(curvature_row[i], y, a2[j]);
+    }
+  }
+  for (int32_t j = 0; j < kBatchedWindows; ++j) out[j] = {a0[j] + middle[j], a1[j], a2[j]};
+}
+
 WindowFit FitWindow(const PeakDetectState& state, const double* window) {
   const Parabola parabola = FitParabola(state.fit, window, state.width);
   return {parabola, parabola};
@@ -178,9 +197,20 @@ ErrorCode PeakQuadraticScan(PeakDetectParams* block, PeakDetectState* state, boo
 
   const Extremum held = HeldExtremum(*state);
   if (held.location > -iDInf) QUERN_TRY(Record(held, block));
+  Parabola batch[kBatchedWindows];
+  int64_t batch_start = -kBatchedWindows;
   for (int32_t offset = 0; offset < windows; ++offset) {
-    const double* window = PeakGatherWindow(*state, offset);
-    const WindowFit fit = flat ? FitFlatWindow(*state, window, mean, block->polarity) : FitWindow(*state, window);
+    WindowFit fit;
+    if (!flat && offset >= state->width && offset - batch_start < kBatchedWindows) {
+      fit = {batch[offset - batch_start], batch[offset - batch_start]};
+    } else if (!flat && offset >= state->width && windows - offset >= kBatchedWindows) {
+      FitParabolas(state->fit, state->newData + (offset - state->width), state->width, batch);
+      batch_start = offset;
+      fit = {batch[0], batch[0]};
+    } else {
+      const double* window = PeakGatherWindow(*state, offset);
+      fit = flat ? FitFlatWindow(*state, window, mean, block->polarity) : FitWindow(*state, window);
+    }
     if (IsCandidate(fit.shape, *state, block->polarity)) {
       const std::optional<Extremum> extremum = LocateExtremum(fit.parabola, *block, *state);
       if (extremum) QUERN_TRY(Record(*extremum, block));
