@@ -75,8 +75,8 @@ Parabola FitParabola(const double* fit, const double* window, int32_t width) {
   return {a0 + middle, a1, a2};
 }
 
-// FitParabola for the kBatchedWindows windows that start at x, x + 1, and so on, which lie in place in the data. The sums
-// are those of FitParabola, in the same order; side by side they do not wait for each other.
+// FitParabola for the kBatchedWindows windows that start at x, x + 1, and so on, which lie in place in the data. The
+// sums are those of FitParabola, in the same order; side by side they do not wait for each other.
 constexpr int32_t kBatchedWindows = 4;
 
 void FitParabolas(const double* fit, const double* x, int32_t width, Parabola* out) {
