@@ -53,9 +53,9 @@ typedef struct PeakDetectState {
 // `state` and `buffer` carry the stream from call to call. The first block sizes the buffer to 5·width + 3; it may be
 // moved or copied between calls. The last block, or any failure, empties it and zeroes the state.
 //
-// An extremum near the end of a block is reported by the next call, and how the stream is cut does not change what is
-// found, with one exception. Of two vertices less than one sample apart only one is reported: the stronger within a
-// call, but the earlier if a call has already delivered it.
+// An extremum near the end of a block, which a later window might still replace, is reported by the next call. How the
+// stream is cut does not change what is found. Of two vertices less than one sample apart only the stronger is
+// reported.
 //
 // Choose a width greater than any run of equal samples at the top of a peak, as clipping or quantisation leaves them.
 // A run that fills the window hides its peak from a width of 5 or more, and width 3 reports both of its ends.

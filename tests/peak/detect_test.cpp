@@ -92,7 +92,7 @@ TEST(PeakD, FindsEveryPeakOfALongSine) {
 
 TEST(PeakD, DoesNotDependOnWhereTheStreamIsCut) {
   const Vector<> x = Tabulate(80, [](int32_t i) { return std::sin(0.45 * i) + 0.4 * std::sin(0.17 * i); });
-  for (const int32_t width : {3, 5, 6, 11}) {
+  for (const int32_t width : {3, 4, 5, 6, 11}) {
     Stream whole(width);
     ASSERT_EQ(whole.Feed(x, kWholeStream), kOk);
     ASSERT_GE(whole.locations.size(), 3u);

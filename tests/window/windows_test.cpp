@@ -100,7 +100,7 @@ TEST(CosineSum, HasItsNominalConstantsAndAPeakOfOne) {
 
 TEST(CosineSum, TakesAnyCoefficientsAndDoesNotDrift) {
   const Vector<> a{2, 0.5, -1, 0.25};
-  for (const int32_t n : {2, 3, 100'001}) {
+  for (const int32_t n : {2, 3, 10, 12, 100'001, 100'002}) {
     const auto shape = [](double t) {
       return 2 + 0.5 * std::cos(kPi * t) - std::cos(2 * kPi * t) + 0.25 * std::cos(3 * kPi * t);
     };

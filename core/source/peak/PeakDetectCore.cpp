@@ -26,7 +26,7 @@ ErrorCode StartStream(const double* data, PeakDetectState* state) {
   state->historyWidth = state->width;
   state->windowCount = 0;
   state->rising = 0;
-  std::fill_n(state->window, state->width, -iDInf);  // No location has been reported.
+  std::fill_n(state->window, state->width, -iDInf);  // No extremum is held.
   std::copy_n(data, state->width, state->history);
   std::fill_n(state->previous, kParabolaTerms, 0.0);
   return PeakFitMatrix(state->fit, state->width);

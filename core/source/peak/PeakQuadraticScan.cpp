@@ -75,6 +75,25 @@ Parabola FitParabola(const double* fit, const double* window, int32_t width) {
   return {a0 + middle, a1, a2};
 }
 
+// FitParabola for the kBatchedWindows windows that start at x, x + 1, and so on, which lie in place in the data. The
+// sums are those of FitParabola, in the same order; side by side they do not wait for each other.
+constexpr int32_t kBatchedWindows = 4;
+
+void FitParabolas(const double* fit, const double* x, int32_t width, Parabola* out) {
+  const double *value_row = fit, *slope_row = value_row + width, *curvature_row = slope_row + width;
+  double middle[kBatchedWindows], a0[kBatchedWindows] = {}, a1[kBatchedWindows] = {}, a2[kBatchedWindows] = {};
+  for (int32_t j = 0; j < kBatchedWindows; ++j) middle[j] = x[j + width / 2];
+  for (int32_t i = 0; i < width; ++i) {
+    for (int32_t j = 0; j < kBatchedWindows; ++j) {
+      const double y = x[i + j] - middle[j];
+      a0[j] = std::fma(value_row[i], y, a0[j]);
+      a1[j] = std::fma(slope_row[i], y, a1[j]);
+      a2[j] = std::fma(curvature_row[i], y, a2[j]);
+    }
+  }
+  for (int32_t j = 0; j < kBatchedWindows; ++j) out[j] = {a0[j] + middle[j], a1[j], a2[j]};
+}
+
 WindowFit FitWindow(const PeakDetectState& state, const double* window) {
   const Parabola parabola = FitParabola(state.fit, window, state.width);
   return {parabola, parabola};
@@ -129,19 +148,36 @@ ErrorCode GrowResults(PeakDetectParams* block) {
   return block->second_derivatives.Resize(block->capacity);
 }
 
-// Appends an extremum, unless it repeats the last one. A stronger repeat takes the place of that, if it is still here.
-ErrorCode Record(const Extremum& extremum, PeakDetectParams* block, double* last_location) {
-  if (std::abs(extremum.location - *last_location) < kResolution) {
-    if (block->count == 0) return kOk;
+// Appends an extremum, unless it repeats the last one, whose place it takes if it is stronger.
+ErrorCode Record(const Extremum& extremum, PeakDetectParams* block) {
+  if (block->count > 0 && std::abs(extremum.location - block->locations[block->count - 1]) < kResolution) {
     if (!IsStronger(extremum.amplitude, block->amplitudes[block->count - 1], block->polarity)) return kOk;
     --block->count;
   }
   if (block->count == block->capacity) QUERN_TRY(GrowResults(block));
-  block->locations[block->count] = *last_location = extremum.location;
+  block->locations[block->count] = extremum.location;
   block->amplitudes[block->count] = extremum.amplitude;
   block->second_derivatives[block->count] = extremum.second_derivative;
   ++block->count;
   return kOk;
+}
+
+// Between calls the window area holds the last extremum of the stream while a later window could still replace it,
+// so that a stream cut into blocks reports what it would in one piece. A location of -∞ says that there is none.
+Extremum HeldExtremum(const PeakDetectState& state) { return {state.window[0], state.window[1], state.window[2]}; }
+
+void Hold(const Extremum& extremum, PeakDetectState* state) {
+  state->window[0] = extremum.location;
+  state->window[1] = extremum.amplitude;
+  state->window[2] = extremum.second_derivative;
+}
+
+// Whether a window from the next one on could find an extremum within kResolution of this location. A vertex lies at
+// most a quarter of the width before the centre of its window, or of the window before.
+bool MayBeReplaced(double location, const PeakDetectState& state) {
+  constexpr double kMargin = 1e-6;
+  const double earliest_to_come = state.windowCount - 1 + (state.width - 1) / 4.0;
+  return location > earliest_to_come - kResolution - kMargin;
 }
 
 void Advance(const WindowFit& fit, PeakDetectState* state) {
@@ -159,17 +195,36 @@ ErrorCode PeakQuadraticScan(PeakDetectParams* block, PeakDetectState* state, boo
   const int64_t windows = int64_t{state->newCount} + block->is_last();
   if (state->windowCount + windows > kMaxInt32) return kErrLengthTooLarge;
 
-  double last_location = state->window[0];
+  const Extremum held = HeldExtremum(*state);
+  if (held.location > -iDInf) QUERN_TRY(Record(held, block));
+  Parabola batch[kBatchedWindows];
+  int64_t batch_start = -kBatchedWindows;
   for (int32_t offset = 0; offset < windows; ++offset) {
-    const double* window = PeakGatherWindow(*state, offset);
-    const WindowFit fit = flat ? FitFlatWindow(*state, window, mean, block->polarity) : FitWindow(*state, window);
+    WindowFit fit;
+    if (!flat && offset >= state->width && offset - batch_start < kBatchedWindows) {
+      fit = {batch[offset - batch_start], batch[offset - batch_start]};
+    } else if (!flat && offset >= state->width && windows - offset >= kBatchedWindows) {
+      FitParabolas(state->fit, state->newData + (offset - state->width), state->width, batch);
+      batch_start = offset;
+      fit = {batch[0], batch[0]};
+    } else {
+      const double* window = PeakGatherWindow(*state, offset);
+      fit = flat ? FitFlatWindow(*state, window, mean, block->polarity) : FitWindow(*state, window);
+    }
     if (IsCandidate(fit.shape, *state, block->polarity)) {
       const std::optional<Extremum> extremum = LocateExtremum(fit.parabola, *block, *state);
-      if (extremum) QUERN_TRY(Record(*extremum, block, &last_location));
+      if (extremum) QUERN_TRY(Record(*extremum, block));
     }
     Advance(fit, state);
   }
-  state->window[0] = last_location;
+
+  const int32_t last = block->count - 1;
+  if (!block->is_last() && last >= 0 && MayBeReplaced(block->locations[last], *state)) {
+    Hold({block->locations[last], block->amplitudes[last], block->second_derivatives[last]}, state);
+    --block->count;
+  } else {
+    Hold({-iDInf, 0, 0}, state);
+  }
   return kOk;
 }
 

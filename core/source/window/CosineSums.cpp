@@ -56,11 +56,29 @@ ErrorCode GeneralCosine(T* x, int32_t n, const double* a, int32_t m, bool scaled
   const Scratch<Phasor> terms(m);
   if (!terms) return kErrOutOfMemory;
   for (int32_t k = 0; k < m; ++k) terms[k] = Phasor((k % 2 != 0 ? -a[k] : a[k]) / divisor, kTwoPi * k / n);
-  WeighPeriodic(x, n, [&](int32_t /*i*/) {
-    double sum = 0;
-    for (int32_t k = 0; k < m; ++k) sum += terms[k].Next().re;
-    return sum;
-  });
+  if (n % 2 != 0) {
+    WeighPeriodic(x, n, [&](int32_t /*i*/) {
+      double sum = 0;
+      for (int32_t k = 0; k < m; ++k) sum += terms[k].Next().re;
+      return sum;
+    });
+    return kOk;
+  }
+
+  // Seen from the centre of an even length, sample half − i is sample i with the odd harmonics negated, so a quarter of
+  // the weights gives them all.
+  const int32_t half = n / 2;
+  for (int32_t i = 0, j = half; i <= j; ++i, --j) {
+    double even = 0, odd = 0;
+    for (int32_t k = 0; k < m; k += 2) even += terms[k].Next().re;
+    for (int32_t k = 1; k < m; k += 2) odd += terms[k].Next().re;
+    const double near_end = even + odd, near_centre = even - odd;
+    x[i] *= near_end;
+    if (i > 0) x[n - i] *= near_end;
+    if (j == i) break;
+    x[j] *= near_centre;
+    if (j < half) x[n - j] *= near_centre;
+  }
   return kOk;
 }
 
