@@ -9,8 +9,9 @@
 // with every such prime in p - 1: 2879 is many times slower than 2880.
 //
 // The relative error, in the Euclidean norm, is below 2e-15 for lengths made of 2, 3 and 5. The kernels of the primes
-// from 7 to 43 hold their multipliers to 15 decimals, so each such factor adds up to 2e-14, and that nearly doubles
-// with each level of large primes above it. Few lengths exceed 1e-13: 2777 has 1.2e-13, and 179519 has 3e-13.
+// from 7 to 43 hold their multipliers to 15 decimals, so each such factor adds up to 3e-14 (29 and 43 up to 7e-14), and
+// that nearly doubles with each level of large primes above it. Few lengths exceed 1e-13: 2777 has 1.2e-13, and 179519
+// has 3e-13.
 //
 // The module also exports `_ctors` and `_dtors`, null-terminated lists of `void (*)(void)` for the host's loader to run
 // at load and unload. They make and destroy the lock on the tables. The platform's own loader does the same, and doing
