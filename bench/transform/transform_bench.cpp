@@ -27,8 +27,20 @@ BENCHMARK(ComplexEntry)->Arg(256)->Arg(4096)->Arg(65536);
 void HalfComplexEntry(benchmark::State& state) { CompareWithEngine<double, double>(state, ReQXFFTHCH); }
 BENCHMARK(HalfComplexEntry)->Arg(256)->Arg(4096)->Arg(65536);
 
-// This one writes the whole spectrum, which is twice as much as the engine does.
-void RealEntry(benchmark::State& state) { CompareWithEngine<double, Complex>(state, ReQXFFTH); }
+// This one writes the whole spectrum, which its engine call spreads out of the half-complex one.
+void RealEntry(benchmark::State& state) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  const Vector<> x = Random().Values(n);
+  const Vector<Complex> out, spectrum(n);
+  const PlanReference plan(n);
+  PlanCell* slot = nullptr;
+  Compare(
+      state, "the engine", [&] { ReQXFFTH(x, out, &slot); },
+      [&] {
+        r2hc_fft(plan, x.data(), Parts(spectrum.data()), 1, 2, n);
+        hc_to_complex(Parts(spectrum.data()), n, 0);
+      });
+}
 BENCHMARK(RealEntry)->Arg(256)->Arg(4096)->Arg(65536);
 
 // The plan is made for arrays of FFTW's own, which it wants aligned.
