@@ -70,8 +70,8 @@ QUERN_API ErrorCode PowerFitCoef_head(RealVector y, RealVector x, RealVector wei
                                       double* b, int32_t* iterations, double tolerance, double minMse);
 
 // y = amplitude·exp(−((x − centre)/width)²/2), with width ≥ 0. A limit L allows L + 1 trial steps. Without a usable
-// guess the fit starts from the greatest |y|. If no other point reaches a tenth of that, the result is the Gaussian
-// through it and its two neighbours; the count is then 0, or left alone by the form without an mse.
+// guess the fit starts from the greatest |y|. If no other point reaches a tenth of that, the steps start from the
+// Gaussian through it and its two neighbours.
 // Codes: kErrNonFinite for x; kErrGaussianCoefficients for a start width of 0, or such a peak without two neighbours.
 QUERN_API ErrorCode GaussianPeakFit_head(RealVector y, RealVector x, RealVector weights, RealVector guess,
                                          double* amplitude, double* centre, double* width, double* mse,

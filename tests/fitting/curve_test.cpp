@@ -177,6 +177,15 @@ TEST(GaussianPeakFit, NarrowPeakPlateauAndIgnoredSpike) {
   EXPECT_TRUE(AllClose(start.coef, {6, 2, std::sqrt(2)}, 1e-15));
 }
 
+// Only the summit reaches a tenth of itself. The Gaussian through it and its neighbours is exact for exact samples, and
+// for noisy ones a start.
+TEST(GaussianPeakFit, StepsOnFromTheGaussianThroughThreePoints) {
+  const Vector<> x = Steps(11), y = Noisy(Sample(kGaussian, {10, 5.2, 0.35}, x), 0.05);
+  const Call fit = LeastSquares(kGaussian, {.y = y, .x = x, .tolerance = 1e-12});
+  EXPECT_TRUE(AllClose(fit.coef, {10.51558721, 5.218785974, 0.3341757063}, 1e-8));  // SciPy's optimum.
+  EXPECT_GT(fit.iterations, 0);
+}
+
 TEST(Bands, AgreeWithTheLinearisedModel) {
   for (const Reference& r : References()) {
     SCOPED_TRACE(r.shape);

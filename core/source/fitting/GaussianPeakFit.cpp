@@ -81,10 +81,14 @@ ErrorCode SolveGaussian(const FitPoints& points, const double* guess, const FitS
   if (!fit.StartFrom(guess, 3)) {
     const Sample summit = Summit(points);
     const Flanks flanks = MeasureFlanks(points, summit);
-    if (flanks.count == 1) return ThroughThreePoints(points, summit, fit.coef);
-    fit.coef = flanks.log_ratios == 0
-                   ? OverPlateau(points, summit)
-                   : CurveCoefficients{summit.y, summit.x, std::sqrt(flanks.squared_distances / flanks.log_ratios)};
+    // A lone point above a tenth of the summit is a narrow peak, or a spike that the steps must then leave.
+    if (flanks.count == 1) {
+      QUERN_TRY(ThroughThreePoints(points, summit, fit.coef));
+    } else {
+      fit.coef = flanks.log_ratios == 0
+                     ? OverPlateau(points, summit)
+                     : CurveCoefficients{summit.y, summit.x, std::sqrt(flanks.squared_distances / flanks.log_ratios)};
+    }
   }
   if (fit.coef[2] == 0) return kErrGaussianCoefficients;
   fit.steps = 0;
