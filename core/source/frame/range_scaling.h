@@ -9,14 +9,29 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "frame/complex.h"
 
 namespace quern {
 
+// The largest magnitude of real numbers, NaN passed over. Eight running maxima need not wait for each other, and give
+// the same in any order.
+inline double LargestMagnitude(const double* x, int32_t count) {
+  constexpr int32_t kRuns = 8;
+  double largest[kRuns] = {};
+  int32_t i = 0;
+  for (; count - i >= kRuns; i += kRuns) {
+    for (int32_t k = 0; k < kRuns; ++k) largest[k] = std::max(largest[k], std::abs(x[i + k]));
+  }
+  for (; i < count; ++i) largest[0] = std::max(largest[0], std::abs(x[i]));
+  return *std::max_element(largest, largest + kRuns);
+}
+
 // The largest magnitude of a real or an imaginary part. NaN is passed over.
 template <class T>
 double LargestPart(const T* x, int32_t count) {
+  if constexpr (std::is_same_v<T, double>) return LargestMagnitude(x, count);
   double largest = 0;
   for (int32_t i = 0; i < count; ++i) largest = std::max(largest, std::max(std::abs(Re(x[i])), std::abs(Im(x[i]))));
   return largest;
@@ -25,6 +40,7 @@ double LargestPart(const T* x, int32_t count) {
 // The same for the modulus.
 template <class T>
 double LargestModulus(const T* x, int32_t count) {
+  if constexpr (std::is_same_v<T, double>) return LargestMagnitude(x, count);
   double largest = 0;
   for (int32_t i = 0; i < count; ++i) largest = std::max(largest, Abs(x[i]));
   return largest;
