@@ -53,6 +53,19 @@ TEST(BesselJY, OfFractionalOrder) {
                      });
 }
 
+// Between x = 8 and the reach of Hankel's expansion, where the series cancels and the expansion has not converged.
+TEST(BesselJY, OfFractionalOrderBetweenTheExpansions) {
+  ExpectClose(1e-13, {
+                         {At(TS_BesselJr, 14.76, 13.1), 0.081312498648117097},
+                         {At(TS_BesselJr, 1.63, 12.06), -0.18896686251131658},
+                         {At(TS_BesselJr, 5.25, 12.01), -0.13355644557853877},
+                         {At(TS_BesselJr, -14.081268717857398, 12.817547170512443), 0.22827629591059973},
+                         {At(TS_BesselYr, 13.24, 12.76), -0.39325053285315142},
+                         {At(TS_BesselYr, -6.62, 11.52), -0.22838458307197051},
+                     });
+  EXPECT_NEAR(At(TS_BesselJr, -4.82, 12.8), -0.016401975896033552, 1e-14);
+}
+
 TEST(BesselJY, OfLargeOrder) {
   ExpectClose(1e-9, {
                         {At(TS_BesselJr, 250.5, 250), 0.06582283059311782},

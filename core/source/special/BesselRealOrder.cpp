@@ -147,10 +147,31 @@ double RatioOfNeighbours(double v, double x) {
   return NotConverged();
 }
 
+// From x = 8 up to where Hankel's expansion takes over, the series cancels and the expansion has not yet converged:
+// either would lose two or three digits. The complex functions keep full accuracy there. NaN on their failure.
+double BetweenTheExpansions(double v, double x) {
+  const Complex z = x;
+  Complex j, y;
+  if (Failed(qkCxBesJ(std::abs(v), &z, kBesselUnscaled, &j))) return iDNaN;
+  if (v >= 0) return j.re;
+  if (Failed(qkCxBesY(-v, &z, kBesselUnscaled, &y))) return iDNaN;
+  return CosPi(v) * j.re + SinPi(v) * y.re;
+}
+
+// Where Hankel's expansion is the better of the two.
+double HankelFrom(double order) { return order < 26 ? (0.0083 * order + 0.09) * order + 12.9 : 0.9 * order; }
+
+// Whether x lies between the reach of the series and that of Hankel's expansion.
+bool IsBetweenTheExpansions(double order, double x) {
+  constexpr double kSeriesUpTo = 8;
+  return order < 26 && x > kSeriesUpTo && x <= HankelFrom(order);
+}
+
 // Whichever of the two expansions is the better.
 double Directly(double v, double x) {
-  const double order = std::abs(v), threshold = order < 26 ? (0.0083 * order + 0.09) * order + 12.9 : 0.9 * order;
-  return x > threshold ? qkBesselHankel(v, x) : qkBesselJvSeries(v, x);
+  const double order = std::abs(v);
+  if (x > HankelFrom(order)) return qkBesselHankel(v, x);
+  return IsBetweenTheExpansions(order, x) ? BetweenTheExpansions(v, x) : qkBesselJvSeries(v, x);
 }
 
 // For x > 0, and v > −200 not whole or beyond 32 bits.
@@ -159,6 +180,7 @@ double PositiveJv(double v, double x) {
   if (x < kTinyArgument || (order > 17 && x < 3.6 * std::sqrt(order))) return qkBesselJvSeries(v, x);
   if (order > 17 && order < reach) return qkBesselHankel(v, x);
   if (order >= kLargeOrder) return CylinderOfLargeOrder(v, x).j;
+  if (IsBetweenTheExpansions(order, x)) return BetweenTheExpansions(v, x);  // The recurrence would lose digits too.
 
   const double served = reach > 17 ? reach : 2;
   if (order <= served + 3) return Directly(v, x);
