@@ -118,6 +118,18 @@ TYPED_TEST(Eigen, GeneralValuesComeInTheOrderOfTheMethod) {
   EXPECT_EQ(General(Matrix<TypeParam>(3, 3)).vectors, Identity<Complex>(3));
 }
 
+// The order is that in which the shifted QR iteration finds them, from the last row up; the values are mpmath's.
+TEST(ComplexEigen, ValuesComeInTheOrderOfTheMethod) {
+  const Matrix<Complex> a{
+      {{1, 2}, 3, {0, -1}, 2}, {{-2, 1}, 0, 4, {1, 1}}, {1, {2, -3}, -1, 5}, {{0, 2}, -1, 3, {2, 1}}};
+  EXPECT_TRUE(AllNear(General(a, kEigenValuesOnly).values,
+                      {{-4.2355133269530618, 0.93263222124310629},
+                       {4.8164539025512482, 1.1196470540462868},
+                       {-0.47231407645037947, 2.6378469580830612},
+                       {1.8913735008521931, -1.6901262333724543}},
+                      1e-14));
+}
+
 TYPED_TEST(Eigen, BalancingSavesSmallValuesAndSparesTheVectors) {
   const auto graded = General(As<TypeParam>(Matrix<>{{0, 1e300}, {4e-300, 0}}));
   EXPECT_TRUE(Close(Abs(graded.values[0]), 2, 1e-15));
