@@ -12,9 +12,9 @@
 // The fits of a named curve take y before x, and share these rules.
 //
 // Data. x and y have the same length n, and `weights` has that length or is empty, else kErrLengthMismatch. A weight
-// counts by its size; weights that are all 0 count as none. A NaN weight is kErrNonFinite, and fewer nonzero weights
-// than coefficients kErrZeroValue. Too few points are kErrNeedTwoValues, or kErrTooFewValues for the Gaussian. Unless a
-// fit says otherwise x and y are not tested: a NaN in them, or an infinite weight, can give NaN results with status 0.
+// counts by its size; weights that are all 0 count as none. A NaN or infinite weight is kErrNonFinite, and fewer
+// nonzero weights than coefficients kErrZeroValue. Too few points are kErrNeedTwoValues, or kErrTooFewValues for the
+// Gaussian. Unless a fit says otherwise x and y are not tested: a NaN in them can give NaN results with status 0.
 //
 // Results. A fit that reports an `mse`, Σ|w|·r²/n, or a `residual`, Σ|w·r|/n, replaces y by the fitted values, and
 // empties y after an error. Both divide by n, not by Σw or the degrees of freedom. With `coefficientsOnly` set, y and

@@ -125,6 +125,8 @@ TEST(BoundedFit, FewerPointsThanCoefficients) {
 
   EXPECT_TRUE(AllClose(Bounded(kExponential, {{7}, {0}}, {2, 0.5, -iDInf}, {2, 0.5, iDInf}).coef, {2, 0.5, 5}, 1e-12));
   EXPECT_TRUE(AllClose(Bounded(kLogarithm, {{6}, {10}}, {3, 0}, {3, iDInf}).coef, {3, 10}, 1e-9));
+  const Call natural = Bounded(kLogarithm, {.y = {6}, .x = {10}, .base = QUERN_NATURAL_BASE}, {3, 0}, {3, iDInf});
+  EXPECT_TRUE(AllClose(natural.coef, {3, std::exp(2) / 10}, 1e-14));
   EXPECT_TRUE(AllClose(Bounded(kLogarithm, {{6}, {10}}, {0, 10}, {iDInf, 10}).coef, {3, 10}, 1e-9));
   EXPECT_EQ(Bounded(kLine, {{7}, {2}}, {3, -9}, {3, 9}).coef, (Vector<>{3, 1}));
   EXPECT_EQ(Bounded(kLine, {{5, 7, 9}, {2, 2, 2}}, {-9, 1}, {9, 1}).coef, (Vector<>{3, 1}));

@@ -37,15 +37,17 @@ TEST(CurveFit, SharedRulesOfAllCriteria) {
     for (const Reference& r : References()) {
       SCOPED_TRACE(r.shape);
       const Vector<> y = r.with_outliers(), x = r.x();
-      Vector<> lone(20), nan = r.w();
+      Vector<> lone(20), nan = r.w(), infinite = r.w();
       lone[3] = 1;
       nan[3] = iDNaN;
+      infinite[3] = iDInf;
       const std::pair<Call, ErrorCode> errors[] = {
           {{y, Steps(19, 1)}, kErrLengthMismatch},
           {{y, x, {1}}, kErrLengthMismatch},
           {{{1}, {1}}, r.shape == kGaussian ? kErrTooFewValues : kErrNeedTwoValues},
           {{y, x, lone}, kErrZeroValue},
           {{y, x, nan}, kErrNonFinite},
+          {{y, x, infinite}, kErrNonFinite},
       };
       for (const auto& [call, code] : errors) {
         const Call failed = fit(r.shape, call);

@@ -155,9 +155,11 @@ ErrorCode FitWithOffset(const BoundedModel& model, Request request, const double
 // A second point, at twice the x of the only one, on a curve that has the fixed coefficients.
 ErrorCode AddSecondPoint(Request& request, double base, PaddedPoints& padded) {
   const double x = request.points.x[0], y = request.points.y[0], a = request.upper[0], b = request.upper[1];
+  // In the logarithm of the curve itself, which is the natural one for the base that stands for e.
+  const double ln_base = LogarithmCurve(base).logarithm.ln_base;
   double second;
   if (request.lower[0] == a) {
-    second = request.lower[1] == b ? a * std::log(2 * x * b) / std::log(base) : y + a * std::log(2) / std::log(base);
+    second = request.lower[1] == b ? a * LogBase(2 * x * b, base, ln_base) : y + a * LogBase(2, base, ln_base);
   } else {
     if (x * b <= 0) return kErrNonFinite;
     second = x * b == 1 ? y + 1 : y * (std::log(2) / std::log(x * b) + 1);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "fitting/curves.h"
 #include "fitting/linear.h"
 
@@ -36,6 +38,10 @@ LineMoments MomentsOfLine(const FitPoints& points) {
 
 ErrorCode SolveLine(const FitPoints& points, double* coef) {
   QUERN_TRY(CheckFitPoints(points, 2));
+  // Beside an infinite weight the others count for nothing, and their ratios are NaN.
+  if (points.w && std::any_of(points.w, points.w + points.n, [](double w) { return std::isinf(w); })) {
+    return kErrNonFinite;
+  }
   const LineMoments moments = MomentsOfLine(points);
   if (moments.spread == 0) return kErrSingular;
   coef[0] = moments.slope;

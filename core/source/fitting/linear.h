@@ -31,7 +31,8 @@ struct LineMoments {
 LineMoments MomentsOfLine(const FitPoints& points);
 
 // Stores slope and intercept.
-// Codes: those of CheckFitPoints, and kErrSingular if all x that have a weight are equal.
+// Codes: those of CheckFitPoints, kErrNonFinite for an infinite weight, and kErrSingular if all x that have a weight
+// are equal.
 ErrorCode SolveLine(const FitPoints& points, double* coef);
 
 // The outputs are as FitOutputs describes.
