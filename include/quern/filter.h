@@ -21,9 +21,10 @@ enum { kFilterLowpass = 0, kFilterHighpass = 1, kFilterBandpass = 2, kFilterBand
 //
 // The plain functions give second-order sections for one edge and fourth-order ones for two; those that end in 90 give
 // either. A very narrow band at a low frequency loses digits in both: the response is off by about 1e-5 for a band of
-// 59.9 to 60.1 at fs = 10000, and by 0.01 for 59 to 61 at fs = 100000. A design is refused if rounding has made it
-// unstable, or has changed its gain near an edge by more than 0.1. A wide band can then be had as a highpass and a
-// lowpass in second-order sections, which stay accurate down to edges of about 1e-7·fs.
+// 59.9 to 60.1 at fs = 10000, and by 0.01 for 59 to 61 at fs = 100000. So does a low edge in fourth-order sections. A
+// design is refused if rounding has made it unstable, or has changed its gain by more than 0.1 at one of the
+// frequencies where it is tested: across the passband, beside the edges and at the sharpest resonances. A wide band can
+// then be had as a highpass and a lowpass in second-order sections, which stay accurate down to edges of about 1e-7·fs.
 //
 // Codes: kErrOrderTooLow; kErrCutoffFrequencies unless 0 < fLow < fHigh, or for one edge 0 < fLow < fs/2, with fs
 // finite; kErrAboveNyquist for fHigh > fs/2; kErrRipple and kErrAttenuation for a level in dB that is not positive, or

@@ -264,7 +264,8 @@ TEST(NarrowFIR, RefusesBadRequestsAndRecords) {
   const Narrow half_written({kFilterLowpass, 10, 20});
   EXPECT_EQ(half_written.result, kHostInjectedFailure);
   EXPECT_EQ(half_written.error, kErrOutOfMemory);
-  EXPECT_TRUE(half_written.model.emptied());
+  EXPECT_TRUE(half_written.model.emptied() && half_written.interp.emptied());
+  EXPECT_EQ(half_written.record.interpFactor, 0);
 }
 
 }  // namespace

@@ -167,6 +167,11 @@ TEST(IIRDesign, RefusesWhatRoundingHasSpoilt) {
     Design({family, kFilterLowpass, 4, kSectionsSecondOrder, 1e6, 1});
   }
   Design({kButterworth, kFilterLowpass, 10000});
+
+  // Merged into fourth-order sections, their gains just below the edge were 2.9 and 1.31 where 1 and 0.96 were due.
+  Design({kElliptic, kFilterLowpass, 8, kSectionsFourthOrder, 1000, 0.1}, kErrInvalidPolynomial);
+  Design({kChebyshev, kFilterLowpass, 12, kSectionsFourthOrder, 1000, 0.1}, kErrInvalidPolynomial);
+  Design({kElliptic, kFilterLowpass, 8, kSectionsSecondOrder, 1000, 0.1});
 }
 
 TEST(IIRDesign, APoleMayTouchTheCircleButNotCrossIt) {

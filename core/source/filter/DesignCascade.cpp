@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <span>
 
 #include "filter/iir_prototype.h"
 #include "frame/floating.h"
@@ -52,14 +54,40 @@ class BandSubstitution {
 
 int32_t PrototypeSections(const IIRFilterRecord& record) { return record.order - record.order / 2; }
 
+// Writes the frequencies of the sharpest resonances of the prototype, where rounding moves the response most: their
+// poles are nearest to the unit circle. Returns how many there are. `order` has room for one index a section.
+//
+// A pole that is on the circle to rounding, as those of an elliptic prototype of an order far beyond need are, has a
+// gain at its resonance that hangs on the last digit, and is left out.
+int32_t Resonances(const AnalogSection* sections, int32_t count, int32_t* order, double* omegas) {
+  constexpr double kSharpest = 1e4;
+  const auto sharpness = [&](int32_t j) { return std::sqrt(sections[j].denominator[0]) / sections[j].denominator[1]; };
+  int32_t found = 0;
+  for (int32_t j = 0; j < count; ++j) {
+    if (sections[j].degree == 2 && sections[j].denominator[0] > 0 && sharpness(j) < kSharpest) order[found++] = j;
+  }
+  const int32_t kept = std::min(found, GainProbes::kResonances);
+  std::partial_sort(order, order + kept, order + found,
+                    [&](int32_t i, int32_t j) { return sharpness(i) > sharpness(j); });
+  for (int32_t k = 0; k < kept; ++k) omegas[k] = std::sqrt(sections[order[k]].denominator[0]);
+  return kept;
+}
+
 // None is at an edge itself, where the gain of a steep prototype hangs on the last digit of the frequency.
-GainProbes ProbesOfPrototype(const AnalogSection* sections, int32_t count, int32_t filter_type,
-                             const IIRRequest& request) {
+ErrorCode ProbesOfPrototype(const AnalogSection* sections, int32_t count, int32_t filter_type,
+                            const IIRRequest& request, GainProbes* out) {
   constexpr double kNextToNyquist = 0.5 - 1e-7;
-  GainProbes probes;
+  constexpr double kAwayFromEdges[] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 1.05, 1.4, 5.0};
+  constexpr int32_t kFixed = std::size(kAwayFromEdges);
+  Scratch<int32_t> order(count);
+  if (!order) return kErrOutOfMemory;
+  double omegas[kFixed + GainProbes::kResonances];
+  const int32_t probed = kFixed + Resonances(sections, count, order, std::copy_n(kAwayFromEdges, kFixed, omegas));
+  GainProbes& probes = *out;
+  probes = {};
   probes.reaches_nyquist = HasTwoEdges(filter_type) && request.f_high / request.fs > kNextToNyquist;
   const double low = Prewarp(request.f_low, request.fs);
-  for (const double omega : {0.2, 0.7, 0.95, 1.05, 1.4, 5.0}) {
+  for (const double omega : std::span(omegas, probed)) {
     double log_gain = 0;
     for (int32_t j = 0; j < count; ++j) log_gain += LogGain(sections[j].numerator, sections[j].denominator, omega);
     const double gain = std::exp(log_gain), stretch = PassesNyquist(filter_type) ? 1 / omega : omega;
@@ -72,7 +100,7 @@ GainProbes ProbesOfPrototype(const AnalogSection* sections, int32_t count, int32
       probes.Add(stretch * low, gain);
     }
   }
-  return probes;
+  return kOk;
 }
 
 ErrorCode DesignAndConvert(const IIRRequest& request, SectionGenerator generator, GainProbes* probes) {
@@ -96,7 +124,7 @@ ErrorCode TransformPrototype(AnalogPrototype prototype, int32_t filter_type, con
   Scratch<AnalogSection> sections(count);
   if (!sections) return kErrOutOfMemory;
   QUERN_TRY(prototype(request, sections));
-  *probes = ProbesOfPrototype(sections, count, filter_type, request);
+  QUERN_TRY(ProbesOfPrototype(sections, count, filter_type, request, probes));
 
   const BandSubstitution substitution(filter_type, request);
   for (int32_t j = 0; j < count; ++j, reverse += q, forward += q + 1) {

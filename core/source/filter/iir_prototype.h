@@ -57,7 +57,8 @@ double LogGain(const std::array<double, kLength>& numerator, const std::array<do
 
 // The gains that a design should have on both sides of its edges.
 struct GainProbes {
-  static constexpr int32_t kCapacity = 12;
+  static constexpr int32_t kResonances = 8;
+  static constexpr int32_t kCapacity = 2 * (13 + kResonances);
 
   void Add(double frequency, double gain) {
     frequencies[count] = frequency;
