@@ -152,7 +152,8 @@ QUERN_API ErrorCode PhasMod(int32_t n, double* phase, double* data, double* peak
 //
 // A state of zeros never leaves zero: seed it once. Its every draw is 0, which makes constant "noise" with status 0
 // where no code is listed below. The seeding is weak, too: a multiple of 16384 sets only one of the three words, for a
-// period of 30268, and a few of those, such as 47333376, lead to the state of zeros.
+// period of 30268, and a few of those, such as 47333376, lead to the state of zeros. A seed above 12,558,383 overflows
+// the generator's first 32-bit product, and its sequence goes on from the wrapped value.
 // ---------------------------------------------------------------------------------------------------------------------
 
 // Laid out like an array of three words.
@@ -178,7 +179,8 @@ QUERN_API HostStatus Gauss(RealVector out, const int32_t* samples, const double*
                            ErrorCode* errorOut, RandomState* state, GaussSpare* spare);
 
 // One period of a sum of cosines with random phases: every harmonic below the Nyquist frequency, each with the given
-// amplitude. If it finds no scratch memory, it returns kErrOutOfMemory besides storing it.
+// amplitude. Each phase is a whole number of radians, less than 32768 in size. If it finds no scratch memory, it
+// returns kErrOutOfMemory besides storing it.
 QUERN_API HostStatus PeriodNoise(const int32_t* samples, const double* amplitude, const int32_t* seed, RealVector out,
                                  ErrorCode* errorOut, RandomState* state);
 
