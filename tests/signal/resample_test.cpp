@@ -290,5 +290,29 @@ TEST(VariableRate, StretchesItsFilterByEachInterval) {
   EXPECT_TRUE(AllNear(y, expected, 1e-13));
 }
 
+// Cut where a short interval is left and a long one follows, whose wider filter reaches further back.
+TEST(VariableRate, KeepsWhatALaterIntervalNeeds) {
+  const Vector<> h = Random().Values(17);
+  const Vector<Complex> x = Random().Values<Complex>(45), whole, first, second;
+  const ResampleVariableSpec settings = {kResampleLinear, 1, h, 4};
+  const auto resample = [&](const Vector<Complex>& block, const Vector<Complex>& y, const Vector<>& times,
+                            double last_time, int32_t served) {
+    int32_t count, consumed;
+    EXPECT_EQ(CxResample_Variable(block, y, times, &settings, &last_time, &count, &consumed), kOk);
+    EXPECT_EQ(count, served);
+    return consumed;
+  };
+  resample(x, whole, {3.1, 3.4, 5.7, 9.4, 20}, 1.5, 5);
+  const Vector<> times{3.1, 3.4, 5.7, 9.4, 20};
+  const int32_t consumed = resample(Slice(x, 0, 12), first, times, 1.5, 3);
+  EXPECT_EQ(consumed, 0);
+  resample(Slice(x, consumed, x.size()), second, Slice(times, 3, 5), 5.7 - consumed, 2);
+
+  std::vector<Complex> joined;
+  Append(Slice(first, 0, 3), &joined);
+  Append(Slice(second, 0, 2), &joined);
+  EXPECT_TRUE(AllNear(Vector<Complex>(joined), whole, 1e-13));
+}
+
 }  // namespace
 }  // namespace quern::test
