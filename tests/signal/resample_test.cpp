@@ -259,6 +259,20 @@ TEST(ConstantRate, ChecksItsSettingsAndItsState) {
   }
 }
 
+// With a single tap, every time of the grid before the end is due, the last one too, wherever its rounding puts it.
+TEST(ConstantRate, HasRoomForTheLastTimeOfItsGrid) {
+  const Vector<> h{1}, history, taps, y;
+  for (const auto& [n, dt, start] : {std::tuple{24, 1.0 / 49, 0.0}, {15, 1.0 / 6, -3.0}}) {
+    int32_t due = 0;
+    while (std::fma(due, dt, start) < n) ++due;
+    const ResampleConstSpec settings = {dt, kResampleLinear, start, h, 1};
+    ResampleState state = {history, 0, taps, 0, 0, 0, 0, 0, 0, 0};
+    int32_t count;
+    EXPECT_EQ(Resample_Const(Vector<>(n), &state, &settings, 1, y, &count, 0), kOk);
+    EXPECT_EQ(count, due);
+  }
+}
+
 TEST(VariableRate, ServesTheTimesThatItCanAndRebasesTheRest) {
   const Vector<> h = Triangle(), x{0, 1, 2, 3, 4, 5}, times{0.5, 1.25, 4.75, 5.5, 9};
   const ResampleVariableSpec settings = {kResampleLinear, 0, h, 4};

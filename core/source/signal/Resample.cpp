@@ -156,8 +156,14 @@ int64_t ResampleTapCapacity(const ResamplePrototype& prototype, double ratio) {
 }
 
 int64_t ResampleOutputCapacity(int64_t samples, double next_time, double dt) {
+  constexpr int64_t kMost = int64_t{1} << 32;
   const double span = static_cast<double>(samples) - std::min(next_time, 0.0);
-  return static_cast<int64_t>(std::min(std::ceil(span / dt), 0x1p32));
+  auto capacity = static_cast<int64_t>(std::min(std::ceil(span / dt), 0x1p32));
+  // The times of the grid are rounded as ResampleConst rounds them, and the last can fall just short of the end.
+  while (capacity < kMost && std::fma(static_cast<double>(capacity), dt, next_time) < static_cast<double>(samples)) {
+    ++capacity;
+  }
+  return capacity;
 }
 
 template <class T>
