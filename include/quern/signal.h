@@ -185,9 +185,9 @@ typedef struct ResampleVariableSpec {
 
 // Resamples x at ascending `times`, up to the first that needs a sample beyond x. The real form writes its `outCount`
 // outputs over their times; the complex form writes them to y, which has the length of `times` and zeros after them.
-// `lastTime` is the time of the output before the first. To go on, pass the signal from sample `consumed` on, which may
-// lie beyond the end of x: `lastTime` and the times that are left have been moved back by that much. After an error
-// both counts are 0, and the times are as they were.
+// `lastTime` is the time of the output before the first. To go on, pass the signal from sample `consumed` on, the first
+// that a time which is left still needs, which may lie beyond the end of x: `lastTime` and the times that are left have
+// been moved back by that much. After an error both counts are 0, and the times are as they were.
 QUERN_API ErrorCode Resample_Variable(RealVector x, RealVector times, const ResampleVariableSpec* settings,
                                       double* lastTime, int32_t* outCount, int32_t* consumed);
 QUERN_API ErrorCode CxResample_Variable(ComplexVector x, ComplexVector y, RealVector times,

@@ -259,6 +259,20 @@ TEST(ConstantRate, ChecksItsSettingsAndItsState) {
   }
 }
 
+// With a single tap, every time of the grid before the end is due, the last one too, wherever its rounding puts it.
+TEST(ConstantRate, HasRoomForTheLastTimeOfItsGrid) {
+  const Vector<> h{1}, history, taps, y;
+  for (const auto& [n, dt, start] : {std::tuple{24, 1.0 / 49, 0.0}, {15, 1.0 / 6, -3.0}}) {
+    int32_t due = 0;
+    while (std::fma(due, dt, start) < n) ++due;
+    const ResampleConstSpec settings = {dt, kResampleLinear, start, h, 1};
+    ResampleState state = {history, 0, taps, 0, 0, 0, 0, 0, 0, 0};
+    int32_t count;
+    EXPECT_EQ(Resample_Const(Vector<>(n), &state, &settings, 1, y, &count, 0), kOk);
+    EXPECT_EQ(count, due);
+  }
+}
+
 TEST(VariableRate, ServesTheTimesThatItCanAndRebasesTheRest) {
   const Vector<> h = Triangle(), x{0, 1, 2, 3, 4, 5}, times{0.5, 1.25, 4.75, 5.5, 9};
   const ResampleVariableSpec settings = {kResampleLinear, 0, h, 4};
@@ -288,6 +302,30 @@ TEST(VariableRate, StretchesItsFilterByEachInterval) {
   ASSERT_EQ(CxResample_Variable(x, y, times, &settings, &last_time, &count, &consumed), kOk);
   EXPECT_EQ(count, 4);
   EXPECT_TRUE(AllNear(y, expected, 1e-13));
+}
+
+// Cut where a short interval is left and a long one follows, whose wider filter reaches further back.
+TEST(VariableRate, KeepsWhatALaterIntervalNeeds) {
+  const Vector<> h = Random().Values(17);
+  const Vector<Complex> x = Random().Values<Complex>(45), whole, first, second;
+  const ResampleVariableSpec settings = {kResampleLinear, 1, h, 4};
+  const auto resample = [&](const Vector<Complex>& block, const Vector<Complex>& y, const Vector<>& times,
+                            double last_time, int32_t served) {
+    int32_t count, consumed;
+    EXPECT_EQ(CxResample_Variable(block, y, times, &settings, &last_time, &count, &consumed), kOk);
+    EXPECT_EQ(count, served);
+    return consumed;
+  };
+  resample(x, whole, {3.1, 3.4, 5.7, 9.4, 20}, 1.5, 5);
+  const Vector<> times{3.1, 3.4, 5.7, 9.4, 20};
+  const int32_t consumed = resample(Slice(x, 0, 12), first, times, 1.5, 3);
+  EXPECT_EQ(consumed, 0);
+  resample(Slice(x, consumed, x.size()), second, Slice(times, 3, 5), 5.7 - consumed, 2);
+
+  std::vector<Complex> joined;
+  Append(Slice(first, 0, 3), &joined);
+  Append(Slice(second, 0, 2), &joined);
+  EXPECT_TRUE(AllNear(Vector<Complex>(joined), whole, 1e-13));
 }
 
 }  // namespace

@@ -64,6 +64,15 @@ double MaxTimeSpacing(const double* times, int32_t count, double last) {
   return widest;
 }
 
+// The first sample that an output at this time uses, for a time that has passed CheckTimes.
+int64_t FirstSampleAt(const ResamplePrototype& prototype, double time, double ratio) {
+  int32_t pos = 0, left, right;
+  double frac = 0, step, first;
+  SplitResampleTime(time, &pos, &frac);
+  ResampleFilterGeometry(prototype.length, prototype.oversampling, &left, &right, &step, &first, ratio, frac);
+  return int64_t{pos} - left + 1;
+}
+
 ErrorCode CheckTimes(const double* times, int32_t count, double last) {
   if (!std::isfinite(last) || !std::all_of(times, times + count, [](double time) { return std::isfinite(time); })) {
     return kErrNonFinite;
@@ -101,7 +110,13 @@ ErrorCode ResampleAtTimes(const T* x, int32_t n, T* y, double* times, int32_t nu
     y[i] = ResampleDot(samples, filter);
   }
   *out_count = i;
-  *consumed = static_cast<int32_t>(std::clamp<int64_t>(FirstSample(filter), 0, kMaxInt32));
+
+  // The samples that a time still to come needs stay. One after a wider spacing may reach further back than the first.
+  int64_t needed = FirstSample(filter);
+  for (int32_t j = i + 1; j < num_times; ++j) {
+    needed = std::min(needed, FirstSampleAt(prototype, times[j], options.anti_alias ? times[j] - times[j - 1] : 1));
+  }
+  *consumed = static_cast<int32_t>(std::clamp<int64_t>(needed, 0, kMaxInt32));
   for (; i < num_times; ++i) times[i] -= *consumed;
   *last_time -= *consumed;
   return kOk;
@@ -141,8 +156,14 @@ int64_t ResampleTapCapacity(const ResamplePrototype& prototype, double ratio) {
 }
 
 int64_t ResampleOutputCapacity(int64_t samples, double next_time, double dt) {
+  constexpr int64_t kMost = int64_t{1} << 32;
   const double span = static_cast<double>(samples) - std::min(next_time, 0.0);
-  return static_cast<int64_t>(std::min(std::ceil(span / dt), 0x1p32));
+  auto capacity = static_cast<int64_t>(std::min(std::ceil(span / dt), 0x1p32));
+  // The times of the grid are rounded as ResampleConst rounds them, and the last can fall just short of the end.
+  while (capacity < kMost && std::fma(static_cast<double>(capacity), dt, next_time) < static_cast<double>(samples)) {
+    ++capacity;
+  }
+  return capacity;
 }
 
 template <class T>
