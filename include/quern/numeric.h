@@ -32,8 +32,8 @@ QUERN_API HostStatus CxPolyRoots_head(ComplexVector polynomial, const int32_t* i
 //
 // No code reports a failure to converge. A real guess gives the best point that was met. A pair comes back as it was
 // for fewer than 4 coefficients, if its first correction is 10% or more, and if the limit is passed. A pair also stops
-// where the relative change of either coefficient of its factor fails to shrink, which can happen well short of the
-// tolerance, so check the roots that matter.
+// where the larger relative change of the two coefficients of its factor fails to shrink, which poor guesses can bring
+// about short of the tolerance, so check the roots that matter.
 // Codes: kWarnNothingToDo for no coefficients, with no roots.
 QUERN_API ErrorCode PolyRootsNtBst_head(RealVector coefficients, RealVector realGuesses, int32_t newtonLimit,
                                         ComplexVector complexGuesses, int32_t bairstowLimit, ComplexVector roots,

@@ -114,6 +114,18 @@ TEST(NewtonBairstow, PolishesRealRootsThenRealPairsThenConjugates) {
   EXPECT_TRUE(AllNear(Polished({-2e40, 0, 1e40}, {1}, {}), {std::sqrt(2.0)}, 1e-12));
 }
 
+// The relative change of one coefficient grows for a step while the pair converges.
+TEST(NewtonBairstow, PolishesPairsWhoseChangesShrinkUnevenly) {
+  const std::pair<Roots, Vector<Complex>> cases[] = {
+      {{2, 1, {0, 1}, {0, -1}}, {1.05, 1.95}},
+      {{{1, -2}, {1, 2}, -3, 1}, {{1.05, -1.97}, {1.05, 1.97}}},
+      {{{-1, -2}, {-1, 2}, -3, -2}, {{-0.95, -2.02}, {-0.95, 2.02}}},
+  };
+  for (const auto& [roots, guesses] : cases) {
+    EXPECT_TRUE(AllNear(Polished(FromRoots<double>(roots), {}, guesses), {roots[0], roots[1]}, 1e-12)) << guesses;
+  }
+}
+
 TEST(NewtonBairstow, HandsBackWhatItCannotImprove) {
   const Vector<Complex> far{{0.5, -3}, {0.5, 3}}, near{{0, -1.02}, {0, 1.02}};
   EXPECT_TRUE(AllNear(Polished({4, 0, 5, 0, 1}, {}, far), far, 1e-15));

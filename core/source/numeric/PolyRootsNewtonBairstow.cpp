@@ -61,8 +61,9 @@ double RelativeChange(double change, double value, double last) {
   return change == 0 ? 0 : last;
 }
 
-// Iterates while the relative changes of both coefficients shrink. The first must be below a tenth, except in a
-// coefficient that is next to zero.
+// Iterates while the relative changes shrink. The first must be below a tenth in each coefficient, except in one that
+// is next to zero. After that it is the larger of the two that must shrink: near a root one of them may grow for a step
+// or two while the pair converges, and judging each alone stopped such pairs far short of the tolerance.
 Factor PolishFactor(const double* c, int32_t n, Factor guess, int32_t limit, double tolerance) {
   constexpr double kFirstChange = 0.1, kFirstChangeNearZero = 1.2, kNearZero = 1e-12;
   Factor last{std::abs(guess.r) < kNearZero * std::abs(guess.s) ? kFirstChangeNearZero : kFirstChange,
@@ -72,7 +73,8 @@ Factor PolishFactor(const double* c, int32_t n, Factor guess, int32_t limit, dou
     const Factor correction = BairstowCorrection(c, n, factor);
     const Factor change{RelativeChange(correction.r, factor.r, last.r), RelativeChange(correction.s, factor.s, last.s)};
     const bool r_settled = change.r < tolerance, s_settled = change.s < tolerance;
-    if (!(r_settled || change.r < last.r) || !(s_settled || change.s < last.s)) return factor;
+    const Factor bound = iteration == 0 ? last : Factor{std::max(last.r, last.s), std::max(last.r, last.s)};
+    if (!(r_settled || change.r < bound.r) || !(s_settled || change.s < bound.s)) return factor;
     factor = {factor.r + correction.r, factor.s + correction.s};
     if (r_settled && s_settled) return factor;
     last = change;
