@@ -130,7 +130,7 @@ enum {
   kErrNonFinite = -20068,
   // Fewer than four values where four are needed.
   kErrNeedFourValues = -20069,
-  // A matrix does not have the size that its partner requires.
+  // A matrix does not have the size that its partner or its band parameters require.
   kErrMatrixSizes = -20070,
   // A pivot of the packed Cholesky factorisation is not above 0.
   kErrNotPositiveDefinite = -20071,
@@ -201,7 +201,8 @@ enum {
   kWarnRankDeficient = 20001,
   // The input is empty.
   kWarnNothingToDo = 20002,
-  // An LU decomposition met a column of zeros; its factors are delivered.
+  // An LU decomposition met a column of zeros, and its factors are delivered; or the matrix logarithm met a zero
+  // eigenvalue, and its fallback delivered the logarithm.
   kWarnSingular = 20003,
   // Two arrays differ in length; the shorter length was used.
   kWarnLengthMismatch = 20004,

@@ -5,6 +5,9 @@
 //
 // C and C++ see the same layouts under the same names. In C++ the names are instances of templates, so that code can
 // be written once for every element type and rank.
+//
+// Handles are taken as valid, and a null one is not an empty array: the entry points do not test for it. Only
+// SpInterp_head, which takes pointers to handles, counts a null handle as an empty array.
 
 #ifndef QUERN_TYPES_H_
 #define QUERN_TYPES_H_
