@@ -41,12 +41,15 @@ constexpr Rule kRules[] = {
     {"MultPolyRoots", "coefficients", kBounded},
     {"PolyGCD", "a", kBounded},
     {"PolyGCD", "b", kBounded},
+    {"PolyRootsNtBst_head", "newtonLimit", kBounded},  // A zero polynomial walks a pair to the limit.
+    {"PolyRootsNtBst_head", "bairstowLimit", kBounded},
     {"IIR", "forwardState", kKeptOnError},
     {"IIR", "reverseState", kKeptOnError},
     {"zeroPhaseCascadeFiltH", "state1", kKeptOnError},  // A reset of the states stands when memory then runs out.
     {"zeroPhaseCascadeFiltH", "state2", kKeptOnError},
 
     // fitting
+    {"GaussFit", "iterations", kBounded},  // A robust Gaussian fit may use every step that it is allowed.
 };
 
 }  // namespace
