@@ -173,7 +173,8 @@ QUERN_ARRAY_TYPE(ParksBandVector, ParksBand, 1, 8);
 
 // The linear-phase filter whose largest weighted error over the bands is least, and that error. Errors are measured on
 // a grid of about 8·taps frequencies up to fs/2, and a band narrower than its step counts as its upper edge alone. An
-// iteration limit below 1 stands for 100.
+// iteration limit below 1 stands for 100, and one above 1001 for 1001: an exchange that has not settled by then only
+// goes round in rounding errors.
 //
 // Codes: kErrOrderTooLow for no taps; kErrCutoffFrequencies for no bands, edges that do not ascend, a negative edge or
 // gain, or a weight or fs that is not positive; kErrAboveNyquist; kErrEvenLength; kErrOutOfMemory, for which the result
