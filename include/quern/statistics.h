@@ -9,8 +9,10 @@
 // ---------------------------------------------------------------------------------------------------------------------
 // Descriptive statistics
 //
-// Each reports kErrEmptyInput for an empty sample. Sums are plain sums in index order, so the squares of samples beyond
-// 1e154 overflow and those of samples below 1e-154 underflow.
+// Each reports kErrEmptyInput for an empty sample. Sums are pairwise: runs of up to 128 samples are each gathered in
+// eight interleaved partial sums, and longer ranges are summed in halves. Their rounding error grows with log n rather
+// than n, and the order is the same on every target. The squares of samples beyond 1e154 overflow and those of samples
+// below 1e-154 underflow.
 // ---------------------------------------------------------------------------------------------------------------------
 
 // The arithmetic mean of x.

@@ -25,6 +25,38 @@ TEST(Moments, OfASmallSample) {
   EXPECT_EQ(value, 5);
 }
 
+// A plain running sum of a million equal terms drifts by about 1e-11; pairwise sums keep nearly every digit. The count
+// is no multiple of the runs, so the last run is a short one.
+TEST(Moments, LongSumsKeepTheirDigits) {
+  constexpr int32_t n = 999'998;
+  const double low = 0.1, high = 0.7;
+  Vector<> x(n), constant(n);
+  Vector<Complex> z(n);
+  for (int32_t i = 0; i < n; ++i) {
+    x[i] = i % 2 ? high : low;
+    constant[i] = low;
+    z[i] = {low, -low};
+  }
+  double value;
+  ErrorCode error;
+  Mean_head(constant, &value, &error);
+  EXPECT_NEAR(value, low, 1e-16);
+  RMS_head(constant, &value, &error);
+  EXPECT_NEAR(value, low, 1e-16);
+  CxRMS_head(z, &value);
+  EXPECT_NEAR(value, std::sqrt(2.0) * low, 2e-16);
+  Mean_head(x, &value, &error);
+  EXPECT_NEAR(value, (low + high) / 2, 1e-15);
+  const double half_gap = (high - low) / 2;
+  for (const int32_t order : {2, 4}) {
+    Moment_head(x, &order, &value, &error);
+    EXPECT_NEAR(value / std::pow(half_gap, order), 1, 1e-14) << "order " << order;
+  }
+  double mean, deviation;
+  MeanStdDev(x.data(), n, &mean, &deviation);
+  EXPECT_NEAR(deviation, half_gap, 1e-15);
+}
+
 TEST(Moments, ErrorsLeaveNaN) {
   double value = 0;
   ErrorCode error;

@@ -8,6 +8,7 @@
 
 #include "frame/complex.h"
 #include "frame/status.h"
+#include "platform/simd.h"
 
 namespace quern {
 
@@ -45,12 +46,73 @@ inline ValueRange RangeOfValues(const double* x, int32_t n) {
   return range;
 }
 
-// Σ term(i)² over i < n, in index order.
+// What a pairwise sum adds up: the terms themselves, or their squares.
+enum class Summands { kTerms, kSquares };
+
+// Pairwise sums. Runs of up to 128 terms are each gathered in sixteen interleaved partial sums, which are added in a
+// fixed tree, and the halves of longer ranges are summed apart. The rounding error grows with log n rather than n, the
+// partial sums need not wait for each other, and the order is the same on every target, whatever the width of its
+// vectors. Each square is fused into its partial sum. Fewer than sixteen terms are summed in index order.
+namespace pairwise {
+
+inline constexpr int32_t kRun = 128, kPartials = 16;
+
+// One run of count <= kRun values.
+template <Summands kSummands>
+double SumRun(const double* values, int32_t count) {
+  constexpr int32_t kVectors = kPartials / kLanes;
+  Lanes sums[kVectors] = {};
+  int32_t i = 0;
+  for (; count - i >= kPartials; i += kPartials) {
+    for (int32_t v = 0; v < kVectors; ++v) {
+      const Lanes next = LoadLanes(values + i + v * kLanes);
+      sums[v] = kSummands == Summands::kSquares ? MulAdd(next, next, sums[v]) : sums[v] + next;
+    }
+  }
+  double partial[kPartials];
+  for (int32_t v = 0; v < kVectors; ++v) StoreLanes(sums[v], partial + v * kLanes);
+  for (; i < count; ++i) {
+    partial[0] = kSummands == Summands::kSquares ? std::fma(values[i], values[i], partial[0]) : partial[0] + values[i];
+  }
+  for (int32_t width = kPartials / 2; width > 0; width /= 2) {
+    for (int32_t k = 0; k < width; ++k) partial[k] = partial[2 * k] + partial[2 * k + 1];
+  }
+  return partial[0];
+}
+
+// leaf(begin, end) sums one run.
+template <class Leaf>
+double SumRange(int32_t begin, int32_t end, const Leaf& leaf) {
+  if (end - begin <= kRun) return leaf(begin, end);
+  const int32_t runs = (end - begin + kRun - 1) / kRun;
+  const int32_t middle = begin + runs / 2 * kRun;
+  return SumRange(begin, middle, leaf) + SumRange(middle, end, leaf);
+}
+
+}  // namespace pairwise
+
+// Σ x[i] or Σ x[i]² over i < n, pairwise.
+template <Summands kSummands>
+double PairwiseSum(const double* x, int32_t n) {
+  return pairwise::SumRange(
+      0, n, [x](int32_t begin, int32_t end) { return pairwise::SumRun<kSummands>(x + begin, end - begin); });
+}
+
+// Σ term(i) or Σ term(i)² over i < n, pairwise. The terms of a run are formed first, so that the sums run in vectors
+// whatever the terms are.
+template <Summands kSummands, class Term>
+double PairwiseSum(int32_t n, const Term& term) {
+  return pairwise::SumRange(0, n, [&term](int32_t begin, int32_t end) {
+    double terms[pairwise::kRun];
+    for (int32_t i = begin; i < end; ++i) terms[i - begin] = term(i);
+    return pairwise::SumRun<kSummands>(terms, end - begin);
+  });
+}
+
+// Σ term(i)² over i < n, pairwise.
 template <class Term>
-double SumOfSquares(int32_t n, Term term) {
-  double sum = 0;
-  for (int32_t i = 0; i < n; ++i) sum = std::fma(term(i), term(i), sum);
-  return sum;
+double SumOfSquares(int32_t n, const Term& term) {
+  return PairwiseSum<Summands::kSquares>(n, term);
 }
 
 // base⁰ … base^(count − 1) by repeated multiplication, for count >= 1.

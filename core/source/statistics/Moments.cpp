@@ -33,9 +33,7 @@ double IntegerPower(double base, int32_t exponent) {
 
 ErrorCode Mean(const double* x, int32_t n, double* mean) {
   if (n < 1) return kErrEmptyInput;
-  double sum = 0;
-  for (int32_t i = 0; i < n; ++i) sum += x[i];
-  *mean = sum / n;
+  *mean = PairwiseSum<Summands::kTerms>(x, n) / n;
   return kOk;
 }
 
@@ -66,24 +64,25 @@ ErrorCode Moment(const double* x, int32_t n, int32_t order, double* moment) {
   double mean;
   QUERN_TRY(Mean(x, n, &mean));
   if (order < 1) return kErrOrderTooLow;
-  double sum = 0;
-  for (int32_t i = 0; i < n; ++i) sum += IntegerPower(x[i] - mean, order);
-  *moment = sum / n;
+  const auto deviation = [x, mean](int32_t i) { return x[i] - mean; };
+  if (order == 2) {
+    *moment = MeanSquare(n, deviation);
+  } else {
+    *moment = PairwiseSum<Summands::kTerms>(n, [&](int32_t i) { return IntegerPower(deviation(i), order); }) / n;
+  }
   return kOk;
 }
 
 ErrorCode RMS(const double* x, int32_t n, double* rms) {
   if (n < 1) return kErrEmptyInput;
-  *rms = std::sqrt(MeanSquare(n, [x](int32_t i) { return x[i]; }));
+  *rms = std::sqrt(PairwiseSum<Summands::kSquares>(x, n) / n);
   return kOk;
 }
 
 ErrorCode CxRMS(const Complex* x, int32_t n, double* rms) {
   *rms = iDNaN;
   if (n < 1) return kErrEmptyInput;
-  double sum = 0;
-  for (int32_t i = 0; i < n; ++i) sum += AbsSquared(x[i]);
-  *rms = std::sqrt(sum / n);
+  *rms = std::sqrt(PairwiseSum<Summands::kTerms>(n, [x](int32_t i) { return AbsSquared(x[i]); }) / n);
   return kOk;
 }
 
