@@ -318,7 +318,9 @@ QUERN_API ErrorCode GoodnessOfFit_head(RealVector y, RealVector fitted, RealVect
                                        double* rSquare, double* rmse);
 
 // One Levenberg-Marquardt step: adds to `coef` the solution of alpha·δ = beta, where alpha = JᵀWJ has its diagonal
-// multiplied by 1 + lambda and beta = JᵀW·r. Only an exactly singular alpha has directions dropped, with no warning.
+// multiplied by 1 + lambda and beta = JᵀW·r. It solves in the units in which the diagonal of alpha is 1, so that
+// coefficients of very different sizes cost no accuracy. Only an exactly singular alpha has directions dropped, with no
+// warning.
 // Codes: kErrEmptyInput for sizes that do not agree; kErrNonFinite; kErrSingular for a NaN result. They empty `coef`.
 QUERN_API HostStatus GetNewCoef_head(RealVector coef, RealMatrix alpha, RealVector beta, const double* lambda,
                                      ErrorCode* errorOut);

@@ -181,6 +181,42 @@ TEST(GetNewCoef, DampedStepsAndErrors) {
   EXPECT_TRUE(step({{1, 2}}, {1}, 0, kErrEmptyInput).emptied());
 }
 
+// Coefficients whose sizes differ by many orders make α far from singular only in their own units.
+TEST(GetNewCoef, SolvesCoefficientsOfDifferentSizesAlike) {
+  // A decay a·exp(−k·t) over 5000 s from (0.9e6, 1.1e-3), with the normal equations that a caller forms.
+  const Vector<> t = Tabulate(50, [](int32_t i) { return 5000.0 * i / 49; });
+  const Vector<> y = Noisy(Map(t, [](double v) { return 1e6 * std::exp(-1e-3 * v); }), 1e3);
+  const double a = 0.9e6, k = 1.1e-3;
+  Matrix<> alpha(2, 2);
+  Vector<> beta(2);
+  for (int32_t i = 0; i < 50; ++i) {
+    const double e = std::exp(-k * t[i]), row[] = {e, -a * t[i] * e}, r = y[i] - a * e;
+    for (int32_t p = 0; p < 2; ++p) {
+      beta[p] += row[p] * r;
+      for (int32_t q = 0; q < 2; ++q) alpha(p, q) += row[p] * row[q];
+    }
+  }
+  const struct {
+    Matrix<> alpha;
+    Vector<> beta, coef, step;  // The steps are mpmath's, for these very α and β.
+  } cases[] = {
+      {alpha, beta, {a, k}, {98339.476762379350, -1.2044266655107805e-4}},
+      // diag(1e7, 1, 1e-7) on both sides of a matrix whose condition is 3.
+      {{{4e14, 1e7, 0.5}, {1e7, 3, 2.5e-8}, {0.5, 2.5e-8, 1.9999999999999997e-14}},
+       {1e7, 2, 3e-7},
+       {0, 0, 0},
+       {-7.3529411764705903e-9, 0.57058823529411765, 14470588.235294119}},
+  };
+  for (const auto& c : cases) {
+    Vector<> coef = c.coef;
+    double lambda = 0;
+    ErrorCode error;
+    GetNewCoef_head(coef, c.alpha, c.beta, &lambda, &error);
+    ASSERT_EQ(error, kOk);
+    for (int32_t i = 0; i < coef.size(); ++i) EXPECT_TRUE(Close(coef[i] - c.coef[i], c.step[i], 1e-9)) << i;
+  }
+}
+
 // No export reaches the fits of a model that is given by its values alone.
 
 double Decay(double x, const double* c, int32_t /*m*/, void* /*data*/) { return c[0] * std::exp(c[1] * x); }

@@ -109,12 +109,13 @@ class ModelEvaluator {
 // The room that a step of m coefficients works in.
 inline Scratch<double> DampedStepWork(int32_t m) { return Scratch<double>(m, 2 * int64_t{m} + 3); }
 
-// Adds to `coef` the solution of α·δ = β, with the diagonal of α multiplied by 1 + λ. Unless α is exactly singular no
-// direction is dropped, however weak. After an error `coef` is as it was.
+// Adds to `coef` the solution of α·δ = β, with the diagonal of α multiplied by 1 + λ, solved for in the units in which
+// that diagonal is 1. Unless α is exactly singular no direction is dropped, however weak. After an error `coef` is as
+// it was.
 // Codes: kErrNonFinite, kErrNoConvergence.
 ErrorCode GetNewCoef(const double* alpha, const double* beta, int32_t m, double* coef, double lambda);
 
-// The same for the system scaled to a unit diagonal, which makes the step independent of the coefficients' units.
+// The same, with room for the work.
 ErrorCode GetNewCoefBound(const double* jtj, const double* grad, int32_t m, double* coef, double lambda, double* work);
 
 // Bounds
