@@ -338,7 +338,9 @@ QUERN_API HostStatus GetNewCoef_head(RealVector coef, RealMatrix alpha, RealVect
 #define QUERN_NATURAL_END 1e30
 
 // The second derivatives, at each x, of the cubic spline through the points that has these slopes at its ends. x should
-// ascend or descend. Any other order is accepted, but may have no such spline, and then gives NaN with status 0.
+// ascend or descend. Any other order is accepted, but may have no such spline, or one that this method, which does not
+// pivot, cannot reach, or one so ill-conditioned that no digit of it would be right: each gives NaN for every second
+// derivative, with status 0.
 // Codes: kErrNeedTwoValues; kErrEqualAbscissas for equal x that are one or two places apart.
 QUERN_API HostStatus Spline_head(RealVector y, RealVector x, const double* firstSlope, const double* lastSlope,
                                  RealVector y2, ErrorCode* errorOut);
