@@ -234,7 +234,8 @@ QUERN_API ErrorCode BoundLinearFitLAR_head(RealVector y, RealVector x, RealVecto
 // kErrInvalidSelector. `residual` is the mean absolute one for kFitLeastAbsolute, and otherwise the mean squared one.
 // The first three spend up to half of their limit on a rough least-squares fit that ignores the bounds. Allow the
 // robust criteria a limit of 100 or more; against a bound that the data contradict, the least absolute residual can
-// still stop short. A call without points sets `iterations` to 0.
+// still stop short. A step is taken only where it lowers the measure, and under the bisquare weights a coefficient
+// that acts on no point that keeps a weight stays where it is. A call without points sets `iterations` to 0.
 
 // y = a·exp(b·x) + c.
 QUERN_API ErrorCode BoundExpFit_head(RealVector y, RealVector x, RealVector weights, int32_t* iterations,
@@ -248,7 +249,10 @@ QUERN_API ErrorCode BoundPowerFit_head(RealVector y, RealVector x, RealVector we
                                        double* b, double* c, double* residual, double tolerance);
 
 // y = amplitude·exp(−((x − centre)/width)²/2) + offset, a peak or a dip. The width is returned as its size. The bound
-// arrays may differ in length. A guess whose amplitude is not finite is ignored.
+// arrays may differ in length. A guess whose amplitude is not finite is ignored. Without a guess, the least squares
+// and the least absolute residual start at the most extreme point; where that is a spike taller than the peak, they
+// can settle on the spike, or on a far wider curve, which is a local optimum. The bisquare fit starts from that of
+// BiGaussFit_head on the data less their baseline, and so passes over such a spike.
 // Codes: also kErrGaussianCoefficients for a start width of 0; kErrMissingInput if the data yield no start values.
 QUERN_API ErrorCode BoundGaussianFit_head(RealVector y, RealVector x, RealVector weights, int32_t* iterations,
                                           RealVector guess, RealVector lower, RealVector upper, int32_t method,

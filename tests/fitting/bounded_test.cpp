@@ -1,5 +1,6 @@
 #include "fitting/marquardt.h"
 #include "samples.h"
+#include "support/random.h"
 
 namespace quern::test {
 namespace {
@@ -116,6 +117,50 @@ TEST(BoundedFit, EndsWithoutALimitAndTakesAWidthOfEitherSign) {
   EXPECT_EQ(Bounded(kPower, {x, x, {}, {1e200, 1, 0}, -1}, {1e200, 1, 0}, {}).status, kErrNonFinite);
   EXPECT_TRUE(AllClose(Bounded(kGaussian, {Sample(kGaussian, peak, x), x, {}, {3, 9, -2, 5}}, {0, 0, 0, 0}, {}).coef,
                        peak, 1e-9));
+}
+
+// A unit peak over x = 0, 0.5, …, 10, with one point raised above its top.
+Vector<> SpikedPeak(int32_t at, double height, Random* noise = nullptr) {
+  Vector<> y = Map(Tabulate(21, [](int32_t i) { return 0.5 * i; }),
+                   [&](double x) { return std::exp(-(x - 5) * (x - 5) / 2) + (noise ? 0.01 * noise->Normal() : 0); });
+  y[at] = height;
+  return y;
+}
+
+// Least squares from the highest point fit the spike alone, and then every point of the peak is an outlier.
+TEST(BoundedFit, BisquarePassesOverASpike) {
+  const Vector<> x = Tabulate(21, [](int32_t i) { return 0.5 * i; }), y = SpikedPeak(18, 1.05);
+  const auto fit = [&](const Vector<>& data, int32_t limit, const Vector<>& guess = {}) {
+    return Bounded(kGaussian, {.y = data, .x = x, .guess = guess, .iterations = limit, .tolerance = 1e-10}, {}, {},
+                   kFitBisquare);
+  };
+  for (const Call& robust : {Bisquare(kGaussian, {y, x}), LeastAbsolute(kGaussian, {y, x})}) {
+    EXPECT_TRUE(AllClose(robust.coef, {1, 5, 1}, 1e-6));
+  }
+  const std::pair<int32_t, double> limits[] = {{500, 1e-6}, {0, 1e-2}};
+  for (const auto& [limit, tolerance] : limits) {
+    const Call peak = fit(y, limit);
+    EXPECT_EQ(peak.status, kOk);
+    EXPECT_TRUE(AllNear(peak.coef, {1, 5, 1, 0}, tolerance)) << limit << ": " << peak.coef;
+  }
+
+  // From the fit of the spike itself, the robust weights leave nothing for amplitude, centre and width to act on.
+  const Call spike = fit(y, 500, {0.988407, 8.97475, 0.0387487, 0.250646});
+  EXPECT_EQ(spike.status, kOk);
+  EXPECT_TRUE(std::abs(spike.coef[1] - 8.975) < 0.05 && spike.coef[2] < 0.1) << spike.coef;
+
+  // Noisy peaks with a spike 2 to 50 % above the top anywhere.
+  Random noise;
+  int32_t on_peak = 0;
+  for (int32_t trial = 0; trial < 100; ++trial) {
+    const int32_t at = noise.Integer(0, 20);
+    const Call peak = fit(SpikedPeak(at, noise.Uniform(1.02, 1.5), &noise), 500);
+    ASSERT_EQ(peak.status, kOk);
+    ASSERT_TRUE(std::all_of(peak.coef.begin(), peak.coef.end(), [](double c) { return std::abs(c) < 1e6; }))
+        << trial << ": " << peak.coef;
+    on_peak += static_cast<bool>(AllNear(peak.coef, {1, 5, 1, 0}, 0.1));
+  }
+  EXPECT_GE(on_peak, 98);
 }
 
 TEST(BoundedFit, FewerPointsThanCoefficients) {

@@ -51,10 +51,11 @@ class BoxSearch {
       double after = evaluator_.Judge(trial_);
       if (separable_) TryAlongValley(*lambda, &after);
       if (!std::isfinite(before) && !std::isfinite(after)) return kErrNonFinite;
-      if (after <= before) {
+      // A step that does not lower the measure is no gain, however far it goes.
+      if (after < before) {
         std::copy_n(trial_.data(), m_, coef_);
         QUERN_TRY(Linearise());
-        if (after == before || (before - after < before * tolerance && !PromisesGain(tolerance))) return kOk;
+        if (before - after < before * tolerance && !PromisesGain(tolerance)) return kOk;
         *lambda *= kDampingOnGain;
         if (k == limit) return kErrNoConvergence;
       } else {

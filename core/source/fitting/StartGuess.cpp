@@ -5,7 +5,9 @@
 #include "fitting/bounded.h"
 #include "fitting/linear.h"
 #include "fitting/nonlinear.h"
+#include "fitting/robust.h"
 #include "frame/arrays.h"
+#include "statistics/descriptive.h"
 #include "statistics/histogram.h"
 
 namespace quern {
@@ -86,6 +88,45 @@ ErrorCode GaussianFitStartGuess(const double* x, const double* y, const double* 
   if (!AreFinite(peak.mse, dip.mse)) return kErrMissingInput;
   std::copy_n((peak.mse <= dip.mse ? peak : dip).coef.begin(), 4, coef);
   return dip.status;
+}
+
+ErrorCode GaussianFitRobustStart(const double* x, const double* y, const double* w, int32_t n, int32_t limit,
+                                 double tolerance, double* coef, bool* found) {
+  *found = false;
+  double centres[kBins];
+  int32_t counts[kBins];
+  QUERN_TRY(HistogramAutoRange(y, n, centres, counts, kBins));
+  Scratch<double> shifted(n);
+  if (!shifted) return kErrOutOfMemory;
+
+  double least = iDInf;
+  for (const bool peak : {true, false}) {
+    // The centre of a bin is only as good as its width; the median of the values in it is better.
+    const Baseline baseline = FindBaseline(centres, counts, n, peak);
+    int32_t count = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      if (std::abs(y[i] - baseline.level) < baseline.margin) shifted[count++] = y[i];
+    }
+    const double level = count > 0 ? MedianInPlace(shifted, count) : baseline.level;
+
+    for (int32_t i = 0; i < n; ++i) shifted[i] = y[i] - level;
+    CurveCoefficients fit{};
+    int32_t steps = std::max(limit, 1);
+    const ErrorCode status =
+        BiGaussFit(x, shifted, w, n, nullptr, &fit[0], &fit[1], &fit[2], nullptr, nullptr, &steps, tolerance, 0);
+    if (status == kErrOutOfMemory) return status;
+    if (Failed(status) || !AreFinite(fit[0], fit[1]) || !std::isnormal(fit[2])) continue;
+    fit[3] = level;
+    // A spike adds no more than its height to this measure.
+    const double size = MeanPenalty(Penalty::kAbsolute, w, n,
+                                    [&](int32_t i) { return y[i] - GaussianModelFun(x[i], fit.data(), 4, nullptr); });
+    if (size < least) {
+      least = size;
+      std::copy_n(fit.begin(), 4, coef);
+      *found = true;
+    }
+  }
+  return kOk;
 }
 
 }  // namespace quern

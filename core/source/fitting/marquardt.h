@@ -100,6 +100,7 @@ class ModelEvaluator {
   int32_t criterion_ = kFitLeastSquares;
   const double* weights_ = nullptr;  // Those of the last normal equations.
   Scratch<double> row_, work_, shape_;
+  Scratch<double> bound_;  // Of the diagonal of the robust curvature.
   ScaledLeastSquares solver_;
   std::optional<BisquareWeights> bisquare_;
 };
