@@ -148,6 +148,10 @@ TEST(PointInterpolation, SpecialCasesAndErrors) {
   expect(Interpolate(RatInterp_head, {5, 6, 7}, {1, 2, 2}, 2), kOk, 6, 0);
   expect(Interpolate(RatInterp_head, {1e8, 2e8}, {0, 1}, 2), kErrPole);
   expect(Interpolate(RatInterp_head, {0, 1, -3}, {0, 1, 3}, 2), kErrPole);
+  // Poles that rounding, or the disturbance of the data, leaves a little short of infinite.
+  expect(Interpolate(RatInterp_head, {0, -1, 2, 1.5}, {0, 0.5, 2, 3}, 1), kErrPole);           // x/(x − 1)
+  expect(Interpolate(RatInterp_head, {-1, -2, 2, 1, 0.5}, {0, 0.5, 1.5, 2, 3}, 1), kErrPole);  // 1/(x − 1)
+  expect(Interpolate(RatInterp_head, {-0.5, -1, 1, 0.5}, {-2, -1, 1, 2}, 0), kErrPole);        // 1/x
 }
 
 struct Smoothed {
