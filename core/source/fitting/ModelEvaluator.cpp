@@ -97,9 +97,7 @@ ErrorCode ModelEvaluator::BoundNonLinearBisquareFit(double* coef, const NormalSu
   weights_ = outcome == BisquareWeights::Outcome::kWeighted ? bisquare_->weights() : points_.w;
   BoundNonLinearLSFit(coef, weights_, sums);
   for (int32_t k = 0; k < m_; ++k) {
-    if (sums.jtj[k * m_ + k] > kEpsilon * bound_[k]) continue;
-    for (int32_t j = 0; j < m_; ++j) sums.jtj[k * m_ + j] = sums.jtj[j * m_ + k] = j == k ? 1 : 0;
-    if (sums.grad) sums.grad[k] = 0;
+    if (!(sums.jtj[k * m_ + k] > kEpsilon * bound_[k])) HoldCoefficient(k, m_, sums.jtj, sums.grad);
   }
   return kOk;
 }

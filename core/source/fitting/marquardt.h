@@ -134,6 +134,9 @@ inline bool InsideBounds(const double* coef, const double* upper, const double* 
 // Does nothing if a bound array is null. NaN stays, and counts as free. `status` may be null.
 void ClampToBounds(double* coef, const double* upper, const double* lower, int32_t m, BoundStatus* status);
 
+// Takes coefficient k out of the normal equations, so that a step leaves it where it is. `grad` may be null.
+void HoldCoefficient(int32_t k, int32_t m, double* jtj, double* grad);
+
 // Takes out of the normal equations each coefficient that is fixed, or on a bound and not drawn into the box.
 void MaskActiveBounds(const BoundStatus* status, int32_t m, double* jtj, double* grad);
 
