@@ -365,8 +365,9 @@ QUERN_API HostStatus PolyInterp_head(RealVector y, RealVector x, const double* x
 // gives the first such point's y. Elsewhere the data may be disturbed by 1e-10·min(1, max |y|), which limits the
 // accuracy. Some data, such as the two values 0 and 1, have no such function: the one used then misses a point.
 // Codes: kErrEqualAbscissas; kErrPole for a pole at x0. That of a run of the points can give this code too, and so can
-// y above about 1e6 that a simpler function fits exactly. Where the data disturbed as above hide the difference, x0
-// near a pole counts as at it: for data without a value near 0, from about 1e-8 of the spacing of x.
+// y above about 1e6 that a simpler function fits exactly. Where the disturbance above hides the difference, an x0 near
+// a pole counts as at it: within about 1e-8 of the spacing of x, and farther for many points or where some |y| is
+// small beside the largest.
 QUERN_API HostStatus RatInterp_head(RealVector y, RealVector x, const double* x0, double* y0, double* dy,
                                     ErrorCode* errorOut);
 
