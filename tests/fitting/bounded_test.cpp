@@ -119,17 +119,17 @@ TEST(BoundedFit, EndsWithoutALimitAndTakesAWidthOfEitherSign) {
                        peak, 1e-9));
 }
 
-// A unit peak over x = 0, 0.5, …, 10, with one point raised above its top.
-Vector<> SpikedPeak(int32_t at, double height, Random* noise = nullptr) {
-  Vector<> y = Map(Tabulate(21, [](int32_t i) { return 0.5 * i; }),
-                   [&](double x) { return std::exp(-(x - 5) * (x - 5) / 2) + (noise ? 0.01 * noise->Normal() : 0); });
-  y[at] = height;
+// A peak or a dip over x = 0, 0.5, …, 10, with one point `beyond` times as far from the offset as its tip.
+Vector<> SpikedPeak(const Vector<>& peak, int32_t at, double beyond, Random* noise = nullptr) {
+  Vector<> y = Sample(kGaussian, peak, Tabulate(21, [](int32_t i) { return 0.5 * i; }));
+  for (double& value : y) value += noise ? 0.01 * std::abs(peak[0]) * noise->Normal() : 0;
+  y[at] = peak[3] + beyond * peak[0];
   return y;
 }
 
-// Least squares from the highest point fit the spike alone, and then every point of the peak is an outlier.
+// Least squares from the most extreme point fit the spike alone, and then every point of the peak is an outlier.
 TEST(BoundedFit, BisquarePassesOverASpike) {
-  const Vector<> x = Tabulate(21, [](int32_t i) { return 0.5 * i; }), y = SpikedPeak(18, 1.05);
+  const Vector<> x = Tabulate(21, [](int32_t i) { return 0.5 * i; }), unit{1, 5, 1, 0}, y = SpikedPeak(unit, 18, 1.05);
   const auto fit = [&](const Vector<>& data, int32_t limit, const Vector<>& guess = {}) {
     return Bounded(kGaussian, {.y = data, .x = x, .guess = guess, .iterations = limit, .tolerance = 1e-10}, {}, {},
                    kFitBisquare);
@@ -141,7 +141,7 @@ TEST(BoundedFit, BisquarePassesOverASpike) {
   for (const auto& [limit, tolerance] : limits) {
     const Call peak = fit(y, limit);
     EXPECT_EQ(peak.status, kOk);
-    EXPECT_TRUE(AllNear(peak.coef, {1, 5, 1, 0}, tolerance)) << limit << ": " << peak.coef;
+    EXPECT_TRUE(AllNear(peak.coef, unit, tolerance)) << limit << ": " << peak.coef;
   }
 
   // From the fit of the spike itself, the robust weights leave nothing for amplitude, centre and width to act on.
@@ -149,18 +149,20 @@ TEST(BoundedFit, BisquarePassesOverASpike) {
   EXPECT_EQ(spike.status, kOk);
   EXPECT_TRUE(std::abs(spike.coef[1] - 8.975) < 0.05 && spike.coef[2] < 0.1) << spike.coef;
 
-  // Noisy peaks with a spike 2 to 50 % above the top anywhere.
+  // Noisy peaks and dips with a spike 2 to 50 % beyond the tip anywhere.
   Random noise;
-  int32_t on_peak = 0;
-  for (int32_t trial = 0; trial < 100; ++trial) {
-    const int32_t at = noise.Integer(0, 20);
-    const Call peak = fit(SpikedPeak(at, noise.Uniform(1.02, 1.5), &noise), 500);
-    ASSERT_EQ(peak.status, kOk);
-    ASSERT_TRUE(std::all_of(peak.coef.begin(), peak.coef.end(), [](double c) { return std::abs(c) < 1e6; }))
-        << trial << ": " << peak.coef;
-    on_peak += static_cast<bool>(AllNear(peak.coef, {1, 5, 1, 0}, 0.1));
+  for (const Vector<>& truth : {unit, Vector<>{-2, 4, 1.5, 5}}) {
+    int32_t found = 0;
+    for (int32_t trial = 0; trial < 100; ++trial) {
+      const int32_t at = noise.Integer(0, 20);
+      const Call peak = fit(SpikedPeak(truth, at, noise.Uniform(1.02, 1.5), &noise), 500);
+      ASSERT_EQ(peak.status, kOk);
+      ASSERT_TRUE(std::all_of(peak.coef.begin(), peak.coef.end(), [](double c) { return std::abs(c) < 1e6; }))
+          << trial << ": " << peak.coef;
+      found += static_cast<bool>(AllNear(peak.coef, truth, 0.1 * std::abs(truth[0])));
+    }
+    EXPECT_GE(found, 98) << truth;
   }
-  EXPECT_GE(on_peak, 98);
 }
 
 TEST(BoundedFit, FewerPointsThanCoefficients) {

@@ -97,15 +97,14 @@ ErrorCode StartGrowth(const Request& request, bool in_log_x, bool estimate, int3
 
 ErrorCode StartGaussian(const Request& request, bool estimate, int32_t limit, CurveCoefficients& coef) {
   const FitPoints& p = request.points;
-  bool started = false;
   if (estimate) QUERN_TRY(GaussianFitStartGuess(p.x, p.y, p.w, p.n, coef.data()));
-  // When the most extreme point is a spike, least squares from the start values fit the spike alone, and the robust
-  // weights then reject every point that shapes the peak. Nor do least squares from a good start always stay near it.
-  if (estimate && request.method == kFitBisquare) {
-    QUERN_TRY(GaussianFitRobustStart(p.x, p.y, p.w, p.n, limit, request.tolerance, coef.data(), &started));
-  }
   if (coef[kWidth] == 0) return kErrGaussianCoefficients;
-  if (!started) QUERN_TRY(WarmUp(kGaussian, p, limit, request.tolerance, coef));
+  QUERN_TRY(WarmUp(kGaussian, p, limit, request.tolerance, coef));
+  // When the most extreme point is a spike, least squares from the start values can fit the spike alone, and the
+  // robust weights then reject every point that shapes the peak.
+  if (estimate && request.method == kFitBisquare) {
+    QUERN_TRY(GaussianFitRobustStart(p.x, p.y, p.w, p.n, limit, request.tolerance, coef.data()));
+  }
   // The curve does not care for the sign of the width, but its bounds do.
   coef[kWidth] = std::copysign(coef[kWidth], request.upper[kWidth] >= -request.lower[kWidth] ? 1 : -1);
   return kOk;
