@@ -251,9 +251,9 @@ QUERN_API ErrorCode BoundPowerFit_head(RealVector y, RealVector x, RealVector we
 // y = amplitude·exp(−((x − centre)/width)²/2) + offset, a peak or a dip. The width is returned as its size. The bound
 // arrays may differ in length. A guess whose amplitude is not finite is ignored. Without a guess, the least squares
 // and the least absolute residual start at the most extreme point; where that is a spike taller than the peak, they
-// can settle on the spike, or on a far wider curve, which is a local optimum. The bisquare fit starts from whichever
-// has the least mean absolute residual of that and the fits of BiGaussFit_head, from the moments, to the data less
-// their baseline, and so passes over such a spike.
+// can settle on the spike, which is a local optimum, or end on a far wider curve of huge coefficients. The bisquare
+// fit starts from whichever has the least mean absolute residual of that and the fits of BiGaussFit_head, from the
+// moments, to the data less their baseline, and so passes over such a spike.
 // Codes: also kErrGaussianCoefficients for a start width of 0; kErrMissingInput if the data yield no start values.
 QUERN_API ErrorCode BoundGaussianFit_head(RealVector y, RealVector x, RealVector weights, int32_t* iterations,
                                           RealVector guess, RealVector lower, RealVector upper, int32_t method,
