@@ -234,7 +234,8 @@ QUERN_API ErrorCode BoundLinearFitLAR_head(RealVector y, RealVector x, RealVecto
 // kErrInvalidSelector. `residual` is the mean absolute one for kFitLeastAbsolute, and otherwise the mean squared one.
 // The first three spend up to half of their limit on a rough least-squares fit that ignores the bounds. Allow the
 // robust criteria a limit of 100 or more; against a bound that the data contradict, the least absolute residual can
-// still stop short. A call without points sets `iterations` to 0.
+// still stop short. A step is taken only where it lowers the measure, and under the bisquare weights a coefficient
+// that acts on no point that keeps a weight stays where it is. A call without points sets `iterations` to 0.
 
 // y = a·exp(b·x) + c.
 QUERN_API ErrorCode BoundExpFit_head(RealVector y, RealVector x, RealVector weights, int32_t* iterations,
@@ -248,7 +249,11 @@ QUERN_API ErrorCode BoundPowerFit_head(RealVector y, RealVector x, RealVector we
                                        double* b, double* c, double* residual, double tolerance);
 
 // y = amplitude·exp(−((x − centre)/width)²/2) + offset, a peak or a dip. The width is returned as its size. The bound
-// arrays may differ in length. A guess whose amplitude is not finite is ignored.
+// arrays may differ in length. A guess whose amplitude is not finite is ignored. Without a guess, the least squares
+// and the least absolute residual start at the most extreme point; where that is a spike taller than the peak, they
+// can settle on the spike, which is a local optimum, or end on a far wider curve of huge coefficients. The bisquare
+// fit starts from whichever has the least mean absolute residual of that and the fits of BiGaussFit_head, from the
+// moments, to the data less their baseline, and so passes over such a spike.
 // Codes: also kErrGaussianCoefficients for a start width of 0; kErrMissingInput if the data yield no start values.
 QUERN_API ErrorCode BoundGaussianFit_head(RealVector y, RealVector x, RealVector weights, int32_t* iterations,
                                           RealVector guess, RealVector lower, RealVector upper, int32_t method,
@@ -318,7 +323,9 @@ QUERN_API ErrorCode GoodnessOfFit_head(RealVector y, RealVector fitted, RealVect
                                        double* rSquare, double* rmse);
 
 // One Levenberg-Marquardt step: adds to `coef` the solution of alpha·δ = beta, where alpha = JᵀWJ has its diagonal
-// multiplied by 1 + lambda and beta = JᵀW·r. Only an exactly singular alpha has directions dropped, with no warning.
+// multiplied by 1 + lambda and beta = JᵀW·r. It solves in the units in which the diagonal of alpha is 1, so that
+// coefficients of very different sizes cost no accuracy. Only an exactly singular alpha has directions dropped, with no
+// warning.
 // Codes: kErrEmptyInput for sizes that do not agree; kErrNonFinite; kErrSingular for a NaN result. They empty `coef`.
 QUERN_API HostStatus GetNewCoef_head(RealVector coef, RealMatrix alpha, RealVector beta, const double* lambda,
                                      ErrorCode* errorOut);
@@ -336,7 +343,9 @@ QUERN_API HostStatus GetNewCoef_head(RealVector coef, RealMatrix alpha, RealVect
 #define QUERN_NATURAL_END 1e30
 
 // The second derivatives, at each x, of the cubic spline through the points that has these slopes at its ends. x should
-// ascend or descend. Any other order is accepted, but may have no such spline, and then gives NaN with status 0.
+// ascend or descend. Any other order is accepted, but may have no such spline, or one that this method, which does not
+// pivot, cannot reach, or one so ill-conditioned that no digit of it would be right: each gives NaN for every second
+// derivative, with status 0.
 // Codes: kErrNeedTwoValues; kErrEqualAbscissas for equal x that are one or two places apart.
 QUERN_API HostStatus Spline_head(RealVector y, RealVector x, const double* firstSlope, const double* lastSlope,
                                  RealVector y2, ErrorCode* errorOut);
@@ -357,7 +366,9 @@ QUERN_API HostStatus PolyInterp_head(RealVector y, RealVector x, const double* x
 // gives the first such point's y. Elsewhere the data may be disturbed by 1e-10·min(1, max |y|), which limits the
 // accuracy. Some data, such as the two values 0 and 1, have no such function: the one used then misses a point.
 // Codes: kErrEqualAbscissas; kErrPole for a pole at x0. That of a run of the points can give this code too, and so can
-// y above about 1e6 that a simpler function fits exactly.
+// y above about 1e6 that a simpler function fits exactly. Where the disturbance above hides the difference, an x0 near
+// a pole counts as at it: within about 1e-8 of the spacing of x, and farther for many points or where some |y| is
+// small beside the largest.
 QUERN_API HostStatus RatInterp_head(RealVector y, RealVector x, const double* x0, double* y0, double* dy,
                                     ErrorCode* errorOut);
 

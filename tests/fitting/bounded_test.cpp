@@ -1,5 +1,6 @@
 #include "fitting/marquardt.h"
 #include "samples.h"
+#include "support/random.h"
 
 namespace quern::test {
 namespace {
@@ -118,6 +119,52 @@ TEST(BoundedFit, EndsWithoutALimitAndTakesAWidthOfEitherSign) {
                        peak, 1e-9));
 }
 
+// A peak or a dip over x = 0, 0.5, …, 10, with one point `beyond` times as far from the offset as its tip.
+Vector<> SpikedPeak(const Vector<>& peak, int32_t at, double beyond, Random* noise = nullptr) {
+  Vector<> y = Sample(kGaussian, peak, Tabulate(21, [](int32_t i) { return 0.5 * i; }));
+  for (double& value : y) value += noise ? 0.01 * std::abs(peak[0]) * noise->Normal() : 0;
+  y[at] = peak[3] + beyond * peak[0];
+  return y;
+}
+
+// Least squares from the most extreme point fit the spike alone, and then every point of the peak is an outlier.
+TEST(BoundedFit, BisquarePassesOverASpike) {
+  const Vector<> x = Tabulate(21, [](int32_t i) { return 0.5 * i; }), unit{1, 5, 1, 0}, y = SpikedPeak(unit, 18, 1.05);
+  const auto fit = [&](const Vector<>& data, int32_t limit, const Vector<>& guess = {}) {
+    return Bounded(kGaussian, {.y = data, .x = x, .guess = guess, .iterations = limit, .tolerance = 1e-10}, {}, {},
+                   kFitBisquare);
+  };
+  for (const Call& robust : {Bisquare(kGaussian, {y, x}), LeastAbsolute(kGaussian, {y, x})}) {
+    EXPECT_TRUE(AllClose(robust.coef, {1, 5, 1}, 1e-6));
+  }
+  const std::pair<int32_t, double> limits[] = {{500, 1e-6}, {0, 1e-2}};
+  for (const auto& [limit, tolerance] : limits) {
+    const Call peak = fit(y, limit);
+    EXPECT_EQ(peak.status, kOk);
+    EXPECT_TRUE(AllNear(peak.coef, unit, tolerance)) << limit << ": " << peak.coef;
+  }
+
+  // From the fit of the spike itself, the robust weights leave nothing for amplitude, centre and width to act on.
+  const Call spike = fit(y, 500, {0.988407, 8.97475, 0.0387487, 0.250646});
+  EXPECT_EQ(spike.status, kOk);
+  EXPECT_TRUE(std::abs(spike.coef[1] - 8.975) < 0.05 && spike.coef[2] < 0.1) << spike.coef;
+
+  // Noisy peaks and dips with a spike 2 to 50 % beyond the tip anywhere.
+  Random noise;
+  for (const Vector<>& truth : {unit, Vector<>{-2, 4, 1.5, 5}}) {
+    int32_t found = 0;
+    for (int32_t trial = 0; trial < 100; ++trial) {
+      const int32_t at = noise.Integer(0, 20);
+      const Call peak = fit(SpikedPeak(truth, at, noise.Uniform(1.02, 1.5), &noise), 500);
+      ASSERT_EQ(peak.status, kOk);
+      ASSERT_TRUE(std::all_of(peak.coef.begin(), peak.coef.end(), [](double c) { return std::abs(c) < 1e6; }))
+          << trial << ": " << peak.coef;
+      found += static_cast<bool>(AllNear(peak.coef, truth, 0.1 * std::abs(truth[0])));
+    }
+    EXPECT_GE(found, 98) << truth;
+  }
+}
+
 TEST(BoundedFit, FewerPointsThanCoefficients) {
   const Call none = Bounded(kGaussian, {}, {1, 2, -3, 4}, {1, 2, -3, 4});
   EXPECT_TRUE(none.status == kOk && none.coef == (Vector<>{1, 2, -3, 4}) && none.measure == 0 && none.iterations == 0);
@@ -179,6 +226,42 @@ TEST(GetNewCoef, DampedStepsAndErrors) {
   EXPECT_TRUE(AllNear(step({{2, 0, 1}, {0, 0, 0}, {1, 0, 3}}, {4, 5, 7}, 0), {11, 10, 12}, 1e-14));
   EXPECT_TRUE(step({{1e10}}, {1}, 1e300, kErrNonFinite).emptied());
   EXPECT_TRUE(step({{1, 2}}, {1}, 0, kErrEmptyInput).emptied());
+}
+
+// Coefficients whose sizes differ by many orders make α far from singular only in their own units.
+TEST(GetNewCoef, SolvesCoefficientsOfDifferentSizesAlike) {
+  // A decay a·exp(−k·t) over 5000 s from (0.9e6, 1.1e-3), with the normal equations that a caller forms.
+  const Vector<> t = Tabulate(50, [](int32_t i) { return 5000.0 * i / 49; });
+  const Vector<> y = Noisy(Map(t, [](double v) { return 1e6 * std::exp(-1e-3 * v); }), 1e3);
+  const double a = 0.9e6, k = 1.1e-3;
+  Matrix<> alpha(2, 2);
+  Vector<> beta(2);
+  for (int32_t i = 0; i < 50; ++i) {
+    const double e = std::exp(-k * t[i]), row[] = {e, -a * t[i] * e}, r = y[i] - a * e;
+    for (int32_t p = 0; p < 2; ++p) {
+      beta[p] += row[p] * r;
+      for (int32_t q = 0; q < 2; ++q) alpha(p, q) += row[p] * row[q];
+    }
+  }
+  const struct {
+    Matrix<> alpha;
+    Vector<> beta, coef, step;  // The steps are mpmath's, for these very α and β.
+  } cases[] = {
+      {alpha, beta, {a, k}, {98339.476762379350, -1.2044266655107805e-4}},
+      // diag(1e7, 1, 1e-7) on both sides of a matrix whose condition is 3.
+      {{{4e14, 1e7, 0.5}, {1e7, 3, 2.5e-8}, {0.5, 2.5e-8, 1.9999999999999997e-14}},
+       {1e7, 2, 3e-7},
+       {0, 0, 0},
+       {-7.3529411764705903e-9, 0.57058823529411765, 14470588.235294119}},
+  };
+  for (const auto& c : cases) {
+    Vector<> coef = c.coef;
+    double lambda = 0;
+    ErrorCode error;
+    GetNewCoef_head(coef, c.alpha, c.beta, &lambda, &error);
+    ASSERT_EQ(error, kOk);
+    for (int32_t i = 0; i < coef.size(); ++i) EXPECT_TRUE(Close(coef[i] - c.coef[i], c.step[i], 1e-9)) << i;
+  }
 }
 
 // No export reaches the fits of a model that is given by its values alone.

@@ -53,6 +53,15 @@ TEST(Spline, NaturalEndsAndTheChoiceOfInterval) {
   EXPECT_TRUE(AllClose(y2, {-3 * 9.9e29, 0}, 1e-15));
 }
 
+// For these orders of x the conditions on the second derivatives are singular, exactly or but for the rounding of x.
+TEST(Spline, UnsortedPointsWithoutASpline) {
+  for (const Vector<>& x : {Vector<>{0, 2, 1, 3}, {0, 0.2, 0.1, 0.3}, {0.1, 0.7, 0.4, 1}}) {
+    const Vector<> y2;
+    ASSERT_EQ(SecondDerivatives({1, -1, 2, 0.5}, x, 0.1, -0.2, y2), kOk);
+    EXPECT_TRUE(std::all_of(y2.begin(), y2.end(), [](double v) { return std::isnan(v); })) << x << ": " << y2;
+  }
+}
+
 TEST(Spline, Errors) {
   const std::pair<Vector<>, ErrorCode> cases[] = {{{}, kErrEmptyInput},
                                                   {{1}, kErrNeedTwoValues},
@@ -139,6 +148,10 @@ TEST(PointInterpolation, SpecialCasesAndErrors) {
   expect(Interpolate(RatInterp_head, {5, 6, 7}, {1, 2, 2}, 2), kOk, 6, 0);
   expect(Interpolate(RatInterp_head, {1e8, 2e8}, {0, 1}, 2), kErrPole);
   expect(Interpolate(RatInterp_head, {0, 1, -3}, {0, 1, 3}, 2), kErrPole);
+  // Poles that rounding, or the disturbance of the data, leaves a little short of infinite.
+  expect(Interpolate(RatInterp_head, {0, -1, 2, 1.5}, {0, 0.5, 2, 3}, 1), kErrPole);           // x/(x − 1)
+  expect(Interpolate(RatInterp_head, {-1, -2, 2, 1, 0.5}, {0, 0.5, 1.5, 2, 3}, 1), kErrPole);  // 1/(x − 1)
+  expect(Interpolate(RatInterp_head, {-0.5, -1, 1, 0.5}, {-2, -1, 1, 2}, 0), kErrPole);        // 1/x
 }
 
 struct Smoothed {

@@ -51,10 +51,11 @@ class BoxSearch {
       double after = evaluator_.Judge(trial_);
       if (separable_) TryAlongValley(*lambda, &after);
       if (!std::isfinite(before) && !std::isfinite(after)) return kErrNonFinite;
-      if (after <= before) {
+      // A step that does not lower the measure is no gain, however far it goes.
+      if (after < before) {
         std::copy_n(trial_.data(), m_, coef_);
         QUERN_TRY(Linearise());
-        if (after == before || (before - after < before * tolerance && !PromisesGain(tolerance))) return kOk;
+        if (before - after < before * tolerance && !PromisesGain(tolerance)) return kOk;
         *lambda *= kDampingOnGain;
         if (k == limit) return kErrNoConvergence;
       } else {
@@ -129,13 +130,16 @@ void ClampToBounds(double* coef, const double* upper, const double* lower, int32
   }
 }
 
+void HoldCoefficient(int32_t k, int32_t m, double* jtj, double* grad) {
+  for (int32_t j = 0; j < m; ++j) jtj[k * m + j] = jtj[j * m + k] = j == k ? 1 : 0;
+  if (grad) grad[k] = 0;
+}
+
 void MaskActiveBounds(const BoundStatus* status, int32_t m, double* jtj, double* grad) {
   for (int32_t k = 0; k < m; ++k) {
     const bool drawn_inwards =
         (status[k] == BoundStatus::kAtLower && grad[k] > 0) || (status[k] == BoundStatus::kAtUpper && grad[k] < 0);
-    if (status[k] == BoundStatus::kFree || drawn_inwards) continue;
-    for (int32_t j = 0; j < m; ++j) jtj[k * m + j] = jtj[j * m + k] = j == k ? 1 : 0;
-    grad[k] = 0;
+    if (status[k] != BoundStatus::kFree && !drawn_inwards) HoldCoefficient(k, m, jtj, grad);
   }
 }
 

@@ -22,6 +22,8 @@ ErrorCode AddDampedStep(const double* alpha, const double* beta, int32_t m, doub
                         Unit unit) {
   double *const u = work, *const v = u + m * m, *const s = v + m * m, *const rhs = s + m, *const spare = rhs + m;
   for (int32_t i = 0; i < m; ++i) {
+    // The damped diagonal must exist in the caller's units too.
+    if (!std::isfinite(alpha[i * m + i] * (1 + lambda))) return kErrNonFinite;
     for (int32_t j = 0; j < m; ++j) u[i * m + j] = alpha[i * m + j] * unit(i) * unit(j) * (i == j ? 1 + lambda : 1);
     rhs[i] = beta[i] * unit(i);
   }
@@ -39,17 +41,22 @@ ErrorCode AddDampedStep(const double* alpha, const double* beta, int32_t m, doub
   return kOk;
 }
 
+// Coefficients in different units make the columns of α differ by many orders; in units where its diagonal is 1 they
+// do not, and the step is the same in exact arithmetic.
+auto UnitDiagonal(const double* alpha, int32_t m) {
+  return [alpha, m](int32_t k) { return 1 / std::sqrt(PositiveOr(alpha[k * m + k], 1)); };
+}
+
 }  // namespace
 
 ErrorCode GetNewCoef(const double* alpha, const double* beta, int32_t m, double* coef, double lambda) {
   const Scratch<double> work = DampedStepWork(m);
   if (!work) return kErrOutOfMemory;
-  return AddDampedStep(alpha, beta, m, coef, lambda, work, [](int32_t /*k*/) { return 1.0; });
+  return AddDampedStep(alpha, beta, m, coef, lambda, work, UnitDiagonal(alpha, m));
 }
 
 ErrorCode GetNewCoefBound(const double* jtj, const double* grad, int32_t m, double* coef, double lambda, double* work) {
-  return AddDampedStep(jtj, grad, m, coef, lambda, work,
-                       [jtj, m](int32_t k) { return 1 / std::sqrt(PositiveOr(jtj[k * m + k], 1)); });
+  return AddDampedStep(jtj, grad, m, coef, lambda, work, UnitDiagonal(jtj, m));
 }
 
 }  // namespace quern

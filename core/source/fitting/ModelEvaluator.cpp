@@ -27,7 +27,9 @@ ErrorCode ModelEvaluator::Prepare(int32_t criterion, ModelForm form) {
   row_ = Scratch<double>(m_);
   work_ = Scratch<double>(points_.n, columns);
   if (form == ModelForm::kSeparable) QUERN_TRY(shape_.Resize(points_.n));
-  if (criterion == kFitBisquare && !bisquare_.emplace(points_.w, points_.n, m_)) return kErrOutOfMemory;
+  if (criterion == kFitBisquare && (!bisquare_.emplace(points_.w, points_.n, m_) || !(bound_ = Scratch<double>(m_)))) {
+    return kErrOutOfMemory;
+  }
   return row_ && work_ ? kOk : kErrOutOfMemory;
 }
 
@@ -81,14 +83,22 @@ void ModelEvaluator::BoundNonLinearLARFit(double* coef, const NormalSums& sums) 
 }
 
 // Where there are no robust weights to be had, the caller's serve.
+//
+// A coefficient that acts only on points that the robust weights reject has no curvature left, and the step in it
+// would be as large as it is meaningless. Since no weight exceeds the caller's, the curvature under the caller's
+// weights bounds it; below ε of that bound, which is the rounding of the bound itself, the coefficient stays.
 ErrorCode ModelEvaluator::BoundNonLinearBisquareFit(double* coef, const NormalSums& sums) {
   double* const jacobian = work_;
   BoundNonLinearLSFit(coef, points_.w, {sums.jtj, jacobian, nullptr, nullptr});
+  for (int32_t k = 0; k < m_; ++k) bound_[k] = sums.jtj[k * m_ + k];
   QUERN_TRY(bisquare_->SetLeverages(solver_, jacobian, m_));
   BisquareWeights::Outcome outcome;
   QUERN_TRY(bisquare_->Update([&](int32_t i) { return Residual(i, coef); }, &outcome));
   weights_ = outcome == BisquareWeights::Outcome::kWeighted ? bisquare_->weights() : points_.w;
   BoundNonLinearLSFit(coef, weights_, sums);
+  for (int32_t k = 0; k < m_; ++k) {
+    if (!(sums.jtj[k * m_ + k] > kEpsilon * bound_[k])) HoldCoefficient(k, m_, sums.jtj, sums.grad);
+  }
   return kOk;
 }
 

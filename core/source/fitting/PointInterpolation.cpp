@@ -70,10 +70,25 @@ struct Node {
   double x, value;
 };
 
+// A sum of two terms that comes within `noise` of their sizes is zero but for the disturbances in them.
+bool Vanishes(double first, double second, double noise) {
+  const double sum = first + second;
+  return first == -second || (std::isfinite(sum) && std::abs(sum) <= noise * (std::abs(first) + std::abs(second)));
+}
+
+struct Interpolated {
+  double value;
+  bool pole;
+};
+
 // The same rational function as Thiele's continued fraction v₀ + (x − x₀)/(v₁ + (x − x₁)/…), with the smallest inverse
 // difference v next (Graves-Morris, J. Inst. Math. Appl. 25, 1980). An infinite one ends it early. For even n its
 // numerator has the higher degree, so it is then made for 1/y.
-double ContinuedFraction(const double* x, const double* y, int32_t n, double x0, Node* nodes) {
+//
+// The function has a pole where the denominator of the first quotient vanishes, or for 1/y where the whole fraction
+// does. Each inverse difference and each level of the fraction adds a few roundings, so a sum there within 4nε of its
+// terms stands for 0.
+Interpolated ContinuedFraction(const double* x, const double* y, int32_t n, double x0, Node* nodes) {
   const bool inverted = n % 2 == 0;
   for (int32_t i = 0; i < n; ++i) nodes[i] = {x[i], inverted ? 1 / y[i] : y[i]};
 
@@ -86,9 +101,17 @@ double ContinuedFraction(const double* x, const double* y, int32_t n, double x0,
     for (int32_t i = depth + 1; i < n; ++i) nodes[i].value = (nodes[i].x - pivot.x) / (nodes[i].value - pivot.value);
   }
 
+  const int32_t denominator = inverted ? 0 : 1;
+  const double noise = 4 * n * kEpsilon;
   double fraction = iDInf;
-  for (int32_t i = depth - 1; i >= 0; --i) fraction = nodes[i].value + (x0 - nodes[i].x) / fraction;
-  return inverted ? 1 / fraction : fraction;
+  bool pole = false;
+  for (int32_t i = depth - 1; i >= 0; --i) {
+    const double quotient = (x0 - nodes[i].x) / fraction;
+    pole = i == denominator && Vanishes(nodes[i].value, quotient, noise);
+    fraction = nodes[i].value + quotient;
+  }
+  const double value = inverted ? 1 / fraction : fraction;
+  return {value, pole || std::isinf(value)};
 }
 
 ErrorCode InterpolateByFraction(const double* x, const double* y, int32_t n, double x0, double* y0, double* dy) {
@@ -96,9 +119,10 @@ ErrorCode InterpolateByFraction(const double* x, const double* y, int32_t n, dou
   if (!nodes) return kErrOutOfMemory;
   // The estimate leaves out the point that the tableau would reach last.
   const int32_t skipped = NearestPoint(x, n, x0) == n - 1;
-  *y0 = ContinuedFraction(x, y, n, x0, nodes);
-  *dy = *y0 - ContinuedFraction(x + skipped, y + skipped, n - 1, x0, nodes);
-  return std::isinf(*y0) ? kErrPole : kOk;
+  const Interpolated all = ContinuedFraction(x, y, n, x0, nodes);
+  *y0 = all.value;
+  *dy = *y0 - ContinuedFraction(x + skipped, y + skipped, n - 1, x0, nodes).value;
+  return all.pole ? kErrPole : kOk;
 }
 
 }  // namespace
@@ -126,15 +150,21 @@ ErrorCode RatInterp(const double* x, const double* y, int32_t n, double* y0, dou
     return InterpolateByFraction(x, y, n, x0, y0, dy);
   }
 
-  const auto join = [x0](double x_first, double x_last, double head, double tail, EndGains* gains) {
+  // Without the nudge, a run that already fits its next point would lead to 0/0. The nudge disturbs each value by
+  // nudge/min |y| of itself at most, and each column of the tableau adds a few roundings and passes the disturbance
+  // on; a denominator within 4n times both of its terms stands for 0, as it does where x0 is a pole.
+  const double nudge = 1e-10 * std::min(1.0, LargestPart(y, n));
+  const double smallest =
+      std::abs(*std::min_element(y, y + n, [](double a, double b) { return std::abs(a) < std::abs(b); }));
+  const double noise = 4 * n * (kEpsilon + (smallest > 0 ? nudge / smallest : 0));
+  const auto join = [x0, noise](double x_first, double x_last, double head, double tail, EndGains* gains) {
     const double scaled_head = (x_first - x0) / (x_last - x0) * head;
-    if (scaled_head == tail) return kErrPole;
+    if (Vanishes(scaled_head, -tail, noise)) return kErrPole;
     const double ratio = (tail - head) / (scaled_head - tail);
     *gains = {tail * ratio, scaled_head * ratio};
     return kOk;
   };
-  // Without the nudge, a run that already fits its next point would lead to 0/0.
-  return SumTableau(x, y, n, x0, 1e-10 * std::min(1.0, LargestPart(y, n)), y0, dy, join);
+  return SumTableau(x, y, n, x0, nudge, y0, dy, join);
 }
 
 }  // namespace quern

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 
 #include "fitting/splines.h"
+#include "frame/floating.h"
 #include "frame/memory.h"
 
 namespace quern {
@@ -24,10 +26,15 @@ ErrorCode Spline(const double* x, const double* y, int32_t n, double* y2, double
   const Scratch<double> coupling(n);
   if (!coupling) return kErrOutOfMemory;
 
-  // Reduces condition i to M[i] + coupling[i]·M[i + 1] = y2[i].
+  // Reduces condition i to M[i] + coupling[i]·M[i + 1] = y2[i]. For unsorted x a pivot can vanish, when no spline
+  // exists or when this order of elimination cannot reach it. Each coupling carries a few roundings more than the
+  // last, so a pivot within 4nε of its terms has no digit left.
   double last_coupling = 0, last_right = 0;
+  bool broken = false;
+  const double noise = 4 * n * kEpsilon;
   const auto eliminate = [&](int32_t i, Condition condition) {
-    const double pivot = 2 - condition.below * last_coupling;
+    const double lost = condition.below * last_coupling, pivot = 2 - lost;
+    broken |= !(std::abs(pivot) > noise * (2 + std::abs(lost)));
     coupling[i] = last_coupling = condition.above / pivot;
     y2[i] = last_right = (condition.right - condition.below * last_right) / pivot;
   };
@@ -44,6 +51,10 @@ ErrorCode Spline(const double* x, const double* y, int32_t n, double* y2, double
   }
   eliminate(n - 1, IsNaturalEnd(last_slope) ? Condition{} : Condition{1, 0, 6 * (last_slope - secant) / width});
 
+  if (broken) {
+    std::fill_n(y2, n, iDNaN);
+    return kOk;
+  }
   for (int32_t i = n - 2; i >= 0; --i) y2[i] = std::fma(-coupling[i], y2[i + 1], y2[i]);
   return kOk;
 }

@@ -5,7 +5,9 @@
 #include "fitting/bounded.h"
 #include "fitting/linear.h"
 #include "fitting/nonlinear.h"
+#include "fitting/robust.h"
 #include "frame/arrays.h"
+#include "statistics/descriptive.h"
 #include "statistics/histogram.h"
 
 namespace quern {
@@ -58,6 +60,32 @@ Candidate TryTip(const FitPoints& points, int32_t tip, Baseline baseline, double
   return candidate;
 }
 
+// The Gaussian that has the mean and the variance of the excess of y over 0, on the side `sign`, and the factor that
+// suits that shape best. One spike moves them only by its share of the excess, where a start from the most extreme
+// point stands on it.
+CurveCoefficients MomentsAbove(const FitPoints& points, double sign) {
+  double mass = 0, first = 0, second = 0;
+  for (int32_t i = 0; i < points.n; ++i) {
+    const double excess = points.Weight(i) * std::max(sign * points.y[i], 0.0);
+    mass += excess;
+    first += excess * points.x[i];
+  }
+  const double centre = first / mass;
+  for (int32_t i = 0; i < points.n; ++i) {
+    const double distance = points.x[i] - centre;
+    second += points.Weight(i) * std::max(sign * points.y[i], 0.0) * distance * distance;
+  }
+  CurveCoefficients coef{1, centre, std::sqrt(second / mass)};
+  double along = 0, across = 0;
+  for (int32_t i = 0; i < points.n; ++i) {
+    const double shape = GaussianModelFun(points.x[i], coef.data(), 3, nullptr), weight = points.Weight(i);
+    along += weight * shape * points.y[i];
+    across += weight * shape * shape;
+  }
+  coef[0] = along / across;
+  return coef;
+}
+
 }  // namespace
 
 ErrorCode ExpFitStartGuess(const double* x, const double* y, const double* w, int32_t n, double* coef) {
@@ -86,6 +114,48 @@ ErrorCode GaussianFitStartGuess(const double* x, const double* y, const double* 
   if (!AreFinite(peak.mse, dip.mse)) return kErrMissingInput;
   std::copy_n((peak.mse <= dip.mse ? peak : dip).coef.begin(), 4, coef);
   return dip.status;
+}
+
+ErrorCode GaussianFitRobustStart(const double* x, const double* y, const double* w, int32_t n, int32_t limit,
+                                 double tolerance, double* coef) {
+  double centres[kBins];
+  int32_t counts[kBins];
+  QUERN_TRY(HistogramAutoRange(y, n, centres, counts, kBins));
+  Scratch<double> shifted(n);
+  if (!shifted) return kErrOutOfMemory;
+
+  // A spike adds no more than its height to this measure.
+  const auto mean_absolute_residual = [&](const double* c) {
+    return MeanPenalty(Penalty::kAbsolute, w, n,
+                       [&](int32_t i) { return y[i] - GaussianModelFun(x[i], c, 4, nullptr); });
+  };
+  double least = mean_absolute_residual(coef);
+  if (std::isnan(least)) least = iDInf;
+  const FitPoints points{x, shifted, w, n};
+  for (const bool peak : {true, false}) {
+    // The centre of a bin is only as good as its width; the median of the values in it is better.
+    const Baseline baseline = FindBaseline(centres, counts, n, peak);
+    int32_t count = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      if (std::abs(y[i] - baseline.level) < baseline.margin) shifted[count++] = y[i];
+    }
+    const double level = count > 0 ? MedianInPlace(shifted, count) : baseline.level;
+    for (int32_t i = 0; i < n; ++i) shifted[i] = y[i] - level;
+
+    CurveCoefficients fit = MomentsAbove(points, peak ? 1 : -1);
+    if (!AreFinite(fit[0], fit[1]) || !std::isnormal(fit[2])) continue;
+    int32_t steps = std::max(limit, 1);
+    const ErrorCode status =
+        BiGaussFit(x, shifted, w, n, nullptr, &fit[0], &fit[1], &fit[2], nullptr, fit.data(), &steps, tolerance, 0);
+    if (status == kErrOutOfMemory) return status;
+    if (Failed(status) || !AreFinite(fit[0], fit[1]) || !std::isnormal(fit[2])) continue;
+    fit[3] = level;
+    if (const double size = mean_absolute_residual(fit.data()); size < least) {
+      least = size;
+      std::copy_n(fit.begin(), 4, coef);
+    }
+  }
+  return kOk;
 }
 
 }  // namespace quern

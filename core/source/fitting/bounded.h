@@ -61,6 +61,12 @@ ErrorCode ExpFitStartGuess(const double* x, const double* y, const double* w, in
 // Codes: kErrMissingInput if one cannot be judged.
 ErrorCode GaussianFitStartGuess(const double* x, const double* y, const double* w, int32_t n, double* coef);
 
+// Better values for a robust fit, which a spike must not mislead: the bisquare fit without an offset, of up to `limit`
+// passes, of the data less the level of the baseline, from the moments of what lies beyond it, for a peak and for a
+// dip. Of these and the values in `coef`, those with the least mean absolute residual end in `coef`.
+ErrorCode GaussianFitRobustStart(const double* x, const double* y, const double* w, int32_t n, int32_t limit,
+                                 double tolerance, double* coef);
+
 // Writes one point m times, or two or three points twice, and updates `count`. Any other count is left alone.
 void ReplicateFitData(const double* x, const double* y, const double* w, int32_t* count, double* x_out, double* y_out,
                       double* w_out, int32_t m);

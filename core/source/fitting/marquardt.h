@@ -100,6 +100,7 @@ class ModelEvaluator {
   int32_t criterion_ = kFitLeastSquares;
   const double* weights_ = nullptr;  // Those of the last normal equations.
   Scratch<double> row_, work_, shape_;
+  Scratch<double> bound_;  // Of the diagonal of the robust curvature.
   ScaledLeastSquares solver_;
   std::optional<BisquareWeights> bisquare_;
 };
@@ -109,12 +110,13 @@ class ModelEvaluator {
 // The room that a step of m coefficients works in.
 inline Scratch<double> DampedStepWork(int32_t m) { return Scratch<double>(m, 2 * int64_t{m} + 3); }
 
-// Adds to `coef` the solution of α·δ = β, with the diagonal of α multiplied by 1 + λ. Unless α is exactly singular no
-// direction is dropped, however weak. After an error `coef` is as it was.
+// Adds to `coef` the solution of α·δ = β, with the diagonal of α multiplied by 1 + λ, solved for in the units in which
+// that diagonal is 1. Unless α is exactly singular no direction is dropped, however weak. After an error `coef` is as
+// it was.
 // Codes: kErrNonFinite, kErrNoConvergence.
 ErrorCode GetNewCoef(const double* alpha, const double* beta, int32_t m, double* coef, double lambda);
 
-// The same for the system scaled to a unit diagonal, which makes the step independent of the coefficients' units.
+// The same, with room for the work.
 ErrorCode GetNewCoefBound(const double* jtj, const double* grad, int32_t m, double* coef, double lambda, double* work);
 
 // Bounds
@@ -131,6 +133,9 @@ inline bool InsideBounds(const double* coef, const double* upper, const double* 
 
 // Does nothing if a bound array is null. NaN stays, and counts as free. `status` may be null.
 void ClampToBounds(double* coef, const double* upper, const double* lower, int32_t m, BoundStatus* status);
+
+// Takes coefficient k out of the normal equations, so that a step leaves it where it is. `grad` may be null.
+void HoldCoefficient(int32_t k, int32_t m, double* jtj, double* grad);
 
 // Takes out of the normal equations each coefficient that is fixed, or on a bound and not drawn into the box.
 void MaskActiveBounds(const BoundStatus* status, int32_t m, double* jtj, double* grad);
