@@ -61,11 +61,15 @@ QUERN_API ErrorCode CxConvolve_2DH(ComplexMatrix x, ComplexMatrix h, ComplexMatr
 QUERN_API ErrorCode Correlation_2DH(RealMatrix x, RealMatrix h, RealMatrix y, int32_t algorithm);
 QUERN_API ErrorCode CxCorrelation_2DH(ComplexMatrix x, ComplexMatrix h, ComplexMatrix y, int32_t algorithm);
 
-// Replaces x, the convolution of some q with h, by the n − m + 1 values of q. It divides the spectra or, where that of
-// h has a zero, the polynomials. The two differ if x is no exact multiple of h, and long division magnifies rounding
-// errors exponentially if h[0]·zᵐ⁻¹ + … + h[m − 1] has a root outside the unit circle. Most low-pass filters have
-// one, and the symmetric ones of even length have a spectral zero too: their result is worthless, without a warning.
-// A bin counts as zero below about n·2e-16·Σ|h[k]|, so a longer x can change the method. Stores and returns the code.
+// Replaces x, the convolution of some q with h, by the n − m + 1 values of q. It divides the spectra or the
+// polynomials, whichever it expects to make the smaller error: about 2e-16·max|H|/min|H| of q's size, over the spectrum
+// H of h, or 2e-16·Σ|g[k]|·Σ|h[k]|, over the first n − m + 1 values g of the response of 1/h. So a root of h[0]·zᵐ⁻¹ +
+// … + h[m − 1] near the unit circle, however near a bin, costs no accuracy where the others lie inside it. Long
+// division is weighed only while (n − m + 1)·m stays below 2²⁷, and is always taken where a bin of H is below about
+// n·2e-16·Σ|h[k]|. The two differ if x is no exact multiple of h, and long division magnifies rounding errors
+// exponentially if that polynomial has a root outside the unit circle. Most low-pass filters have one, and the
+// symmetric ones of even length have a spectral zero too: their result is worthless, without a warning. So a longer x
+// can change the method. Stores and returns the code.
 // Codes: kErrLengthTooLarge above 2²³ values; kErrInconsistentSizes for m > n; kErrZeroValue if h is all zero.
 QUERN_API ErrorCode Deconvolution(RealVector x, RealVector h, ErrorCode* errorOut);
 

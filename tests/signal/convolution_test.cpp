@@ -143,6 +143,20 @@ TEST(Deconvolution, UndoesAConvolutionAtAnyScale) {
   }
 }
 
+// A root just inside or outside the unit circle, near the bin of frequency 0, costs spectral division digits by the
+// thousand-fold, while long division keeps them.
+TEST(Deconvolution, RecoversTheQuotientWhereARootLiesNearABin) {
+  Random random;
+  for (const double gap : {1e-3, 1e-5, 1e-7, 1e-9, 1e-11, 1e-12, 1e-13, 1e-15, -1e-5, -1e-9, -1e-12}) {
+    for (const int32_t length : {99, 999}) {
+      const Vector<> h{1, -(1 - gap)}, quotient = random.Values(length), x = ConvolutionBySums(quotient, h);
+      ErrorCode error;
+      EXPECT_EQ(::Deconvolution(x, h, &error), kOk);
+      EXPECT_TRUE(AllNear(x, quotient, 3e-14)) << gap << ' ' << length;
+    }
+  }
+}
+
 TEST(Deconvolution, RefusesWhatCannotDivide) {
   const struct {
     Vector<> h;
