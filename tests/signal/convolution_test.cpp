@@ -17,7 +17,7 @@ Vector<T> ConvolutionBySums(const Vector<T>& x, const Vector<T>& h) {
 
 TEST(Convolution, FollowsItsSums) {
   Random random;
-  for (const auto& [n, m] : {std::pair{1, 1}, {1, 40}, {7, 3}, {33, 33}, {70, 1100}, {1100, 70}}) {
+  for (const auto& [n, m] : {std::pair{1, 1}, {1, 40}, {7, 3}, {33, 33}, {70, 1100}, {1100, 70}, {3, 3000}}) {
     const Vector<> x = random.Values(n), h = random.Values(m), y;
     const Vector<Complex> z = random.Values<Complex>(n), g = random.Values<Complex>(m), w;
     for (const int32_t algorithm : kAlgorithms) {
