@@ -53,44 +53,48 @@ double SpectralDivisionError(const double* spectrum, int32_t size) {
 }
 
 // The relative error of long division by h, whose first coefficient is not zero, over `count` values; or +∞ once that
-// is seen to exceed `bound`, or if there is no memory for the estimate.
-double LongDivisionError(const double* h, int32_t m, int32_t count, double bound) {
+// is seen to exceed `bound`.
+ErrorCode LongDivisionError(const double* h, int32_t m, int32_t count, double bound, double* error) {
   constexpr int32_t kBlock = 256;
   const int32_t num_taps = std::min(m, count);
   Scratch<double> history(num_taps), response(kBlock);
-  if (!history || !response) return iDInf;
+  if (!history || !response) return kErrOutOfMemory;
   std::fill_n(history.data(), num_taps, 0);
   double size = 0;
   for (int32_t k = 0; k < m; ++k) size += std::abs(h[k]);
   const double one = 1;
   double gain = 0;
+  *error = iDInf;
   for (int32_t done = 0; done < count; done += kBlock) {
     const int32_t block = std::min(kBlock, count - done);
     std::fill_n(response.data(), block, 0);
     response[0] = done == 0 ? 1 : 0;
-    if (IIRFilterCore(response.data(), block, h, history.data(), num_taps, &one, nullptr, 1, response.data()) != kOk) {
-      return iDInf;
-    }
+    QUERN_TRY(IIRFilterCore(response.data(), block, h, history.data(), num_taps, &one, nullptr, 1, response.data()));
     for (int32_t i = 0; i < block; ++i) gain += std::abs(response[i]);
-    if (!(kEpsilon * gain * size <= bound)) return iDInf;
+    if (!(kEpsilon * gain * size <= bound)) return kOk;
   }
-  return kEpsilon * gain * size;
+  *error = kEpsilon * gain * size;
+  return kOk;
 }
 
 // Whether long division by h would be more accurate than the division of its spectrum, where the recursion's work is
 // no more than a fraction of a second.
-bool IsLongDivisionBetter(const double* spectrum, int32_t size, const double* h, int32_t m, int32_t count) {
+ErrorCode IsLongDivisionBetter(const double* spectrum, int32_t size, const double* h, int32_t m, int32_t count,
+                               bool* better) {
   constexpr double kMostWork = 0x1p27, kMargin = 4;
   const auto delay = static_cast<int32_t>(std::find_if(h, h + m, [](double tap) { return tap != 0; }) - h);
-  if (delay == m) return true;
+  *better = delay == m;
   const double spectral = SpectralDivisionError(spectrum, size);
   const int32_t num_taps = m - delay, length = count + delay;
-  if (static_cast<double>(num_taps) * length > kMostWork) return false;
+  if (*better || static_cast<double>(num_taps) * length > kMostWork) return kOk;
   // Long division's error is at least that of its first step.
   double scale = 0;
   for (int32_t k = delay; k < m; ++k) scale += std::abs(h[k]);
-  if (!(spectral > kMargin * kEpsilon * scale / std::abs(h[delay]))) return false;
-  return kMargin * LongDivisionError(h + delay, num_taps, length, spectral / kMargin) < spectral;
+  if (!(spectral > kMargin * kEpsilon * scale / std::abs(h[delay]))) return kOk;
+  double error;
+  QUERN_TRY(LongDivisionError(h + delay, num_taps, length, spectral / kMargin, &error));
+  *better = kMargin * error < spectral;
+  return kOk;
 }
 
 // Filters x by 1/h. Leading zeros of h are a delay, for which as many values of the result are passed over.
@@ -119,9 +123,9 @@ ErrorCode DeconvolveReal(const double* x, int32_t n, const double* h, int32_t m,
 
   PadWithZeros(h, m, padded.data(), size);
   return WithSpectrum(padded.data(), size, [&](const qxfft_table* table, const double* divisor) -> ErrorCode {
-    if (HasSpectralZero(divisor, size, h, m) || IsLongDivisionBetter(divisor, size, h, m, n - m + 1)) {
-      return DivideLong(x, n, h, m, quotient);
-    }
+    bool long_division = HasSpectralZero(divisor, size, h, m);
+    if (!long_division) QUERN_TRY(IsLongDivisionBetter(divisor, size, h, m, n - m + 1, &long_division));
+    if (long_division) return DivideLong(x, n, h, m, quotient);
     PadWithZeros(x, n, padded.data(), size);
     QUERN_TRY(Dft(table, padded, dividend));
     DivideSpectra(dividend, divisor, size);
