@@ -167,9 +167,10 @@ void AccumulateTile(const Tap* taps, int64_t num_taps, const Sample* signal, int
     }
     for (int64_t t = first; t != last + kStep; t += kStep) {
       const auto add = [&, tap = taps[t]](int64_t from, int64_t to) {
-        for (int64_t k = from; k < to; ++k) {
-          sums[k - begin] = AddProduct<kSampleFirst>(tap, signal[k - t], sums[k - begin]);
-        }
+        const Sample* row = signal + (from - t);
+        AccumulateRows<kSampleFirst>(
+            1, [=](int32_t /*k*/) { return tap; }, [=](int32_t /*k*/) { return row; }, sums + (from - begin),
+            to - from);
       };
       add(std::max(t, begin), whole_begin);
       add(whole_end, std::min(t + length, end));
