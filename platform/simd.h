@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace quern {
@@ -27,6 +28,25 @@ inline void StoreLanes(Lanes v, double* to) { std::memcpy(to, &v, sizeof v); }
 
 // Subtracting zero is the one broadcast that keeps the sign of -0.
 inline Lanes Broadcast(double x) { return x - Lanes{}; }
+
+// For vectors of complex numbers, in pairs of lanes: the real part of each in both of its lanes, the imaginary part
+// likewise, the two parts exchanged, and the real parts negated (by their sign bits, which is exact).
+using LaneBits = long long __attribute__((vector_size(sizeof(Lanes))));
+#ifdef __AVX__
+inline Lanes DuplicateReal(Lanes v) { return __builtin_shufflevector(v, v, 0, 0, 2, 2); }
+inline Lanes DuplicateImaginary(Lanes v) { return __builtin_shufflevector(v, v, 1, 1, 3, 3); }
+inline Lanes SwapParts(Lanes v) { return __builtin_shufflevector(v, v, 1, 0, 3, 2); }
+inline Lanes NegateReal(Lanes v) {
+  return reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(v) ^ LaneBits{INT64_MIN, 0, INT64_MIN, 0});
+}
+#else
+inline Lanes DuplicateReal(Lanes v) { return __builtin_shufflevector(v, v, 0, 0); }
+inline Lanes DuplicateImaginary(Lanes v) { return __builtin_shufflevector(v, v, 1, 1); }
+inline Lanes SwapParts(Lanes v) { return __builtin_shufflevector(v, v, 1, 0); }
+inline Lanes NegateReal(Lanes v) {
+  return reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(v) ^ LaneBits{INT64_MIN, 0});
+}
+#endif
 
 // a·b + c in every lane, rounded once.
 inline Lanes MulAdd(Lanes a, Lanes b, Lanes c) {

@@ -4,6 +4,7 @@
 #include "quern/signal.h"
 
 extern "C" double cblas_ddot(int32_t n, const double* x, int32_t incx, const double* y, int32_t incy);
+extern "C" void cblas_zdotu_sub(int32_t n, const void* x, int32_t incx, const void* y, int32_t incy, void* dot);
 
 namespace quern::test {
 namespace {
@@ -46,6 +47,61 @@ void RationalResampling(benchmark::State& state) {
   });
 }
 BENCHMARK(RationalResampling)->Args({1, 1})->Args({3, 2})->Args({4, 1})->Args({1, 4})->Args({2, 7});
+
+// Complex sequences of n and m values, against one cblas_zdotu_sub an output over the terms that exist, with the
+// kernel reversed once beforehand. Correlation conjugates and reverses x instead, which costs the same.
+void ComplexDirect(benchmark::State& state) {
+  const auto n = static_cast<int32_t>(state.range(0)), m = static_cast<int32_t>(state.range(1));
+  const int32_t operation = static_cast<int32_t>(state.range(2));
+  const Vector<Complex> x = Random().Values<Complex>(n), h = Random(2).Values<Complex>(m), y;
+  const Vector<Complex> reversed = h, out(n + m - 1);
+  std::reverse(reversed.begin(), reversed.end());
+  Compare(
+      state, "one cblas_zdotu_sub an output", [&] { CxConvolution(x, h, y, kConvolutionDirect, operation, 0); },
+      [&] {
+        for (int32_t k = 0; k < n + m - 1; ++k) {
+          const int32_t first = std::max(0, k - m + 1), last = std::min(k, n - 1);
+          cblas_zdotu_sub(last - first + 1, x.data() + first, 1, reversed.data() + (m - 1 - (k - first)), 1,
+                          out.data() + k);
+        }
+      });
+}
+BENCHMARK(ComplexDirect)
+    ->Args({100'000, 16, 0})
+    ->Args({100'000, 128, 0})
+    ->Args({1000, 1000, 0})
+    ->Args({10'000, 10'000, 0})
+    ->Args({100'000, 16, 1})
+    ->Args({100'000, 128, 1})
+    ->Args({1000, 1000, 1})
+    ->Args({10'000, 10'000, 1});
+
+// A kernel of 128 by FFT, real and complex, against the direct sums of the same.
+void ShortKernelByFft(benchmark::State& state) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  const bool complex = state.range(1) != 0, correlate = state.range(2) != 0;
+  const Vector<> x = Random().Values(n), h = Random(2).Values(128), y;
+  const Vector<Complex> z = Random().Values<Complex>(n), g = Random(2).Values<Complex>(128), w;
+  ErrorCode error;
+  const auto run = [&](int32_t algorithm) {
+    if (complex) {
+      CxConvolution(z, g, w, algorithm, correlate ? 1 : 0, 0);
+    } else if (correlate) {
+      Rxy(x, h, y, &algorithm, &error);
+    } else {
+      ::Convolution(x, h, y, &algorithm, &error);
+    }
+  };
+  Compare(
+      state, "the direct sums", [&] { run(kConvolutionFft); }, [&] { run(kConvolutionDirect); });
+}
+BENCHMARK(ShortKernelByFft)
+    ->Args({10'000, 0, 0})
+    ->Args({1'000'000, 0, 0})
+    ->Args({10'000, 1, 0})
+    ->Args({1'000'000, 1, 0})
+    ->Args({1'000'000, 0, 1})
+    ->Args({1'000'000, 1, 1});
 
 // Both sides plan anew in every call.
 void FftConvolution(benchmark::State& state) {

@@ -18,7 +18,7 @@ template <class State>
 ErrorCode StartStream(State* state, const ResampleConstSpec* settings) {
   if (!(settings->dt > 0)) return kErrSampleInterval;
   if (std::isinf(settings->dt)) return kErrNonFinite;
-  QUERN_TRY(quern::SplitResampleTime(settings->startTime, &state->pos, &state->frac));
+  QUERN_TRY(quern::StartResampleGrid(settings->startTime, &state->pos, &state->frac));
   // For the stretched filter, since any later call may ask for it.
   const int64_t capacity = quern::ResampleTapCapacity(PrototypeOf(settings), settings->dt);
   if (ResizeToZeros(state->history, capacity) != kOk || ResizeToZeros(state->taps, capacity) != kOk) {
@@ -44,7 +44,7 @@ ErrorCode PrepareBlock(ArrayHandle<T, 1> x, State* state, const ResampleConstSpe
   QUERN_TRY(quern::CheckResamplePrototype(PrototypeOf(settings)));
   QUERN_TRY(init ? StartStream(state, settings) : CheckStream(state));
   const int64_t samples = int64_t{state->historyCount} + Count(x);
-  const int64_t capacity = quern::ResampleOutputCapacity(samples, state->pos + state->frac, state->dt);
+  const int64_t capacity = quern::ResampleOutputCapacity(samples, state->pos, state->frac, state->dt);
   return ResizeToZeros(y, capacity) == kOk ? kOk : kErrOutOfMemory;
 }
 

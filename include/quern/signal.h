@@ -61,11 +61,15 @@ QUERN_API ErrorCode CxConvolve_2DH(ComplexMatrix x, ComplexMatrix h, ComplexMatr
 QUERN_API ErrorCode Correlation_2DH(RealMatrix x, RealMatrix h, RealMatrix y, int32_t algorithm);
 QUERN_API ErrorCode CxCorrelation_2DH(ComplexMatrix x, ComplexMatrix h, ComplexMatrix y, int32_t algorithm);
 
-// Replaces x, the convolution of some q with h, by the n − m + 1 values of q. It divides the spectra or, where that of
-// h has a zero, the polynomials. The two differ if x is no exact multiple of h, and long division magnifies rounding
-// errors exponentially if h[0]·zᵐ⁻¹ + … + h[m − 1] has a root outside the unit circle. Most low-pass filters have
-// one, and the symmetric ones of even length have a spectral zero too: their result is worthless, without a warning.
-// A bin counts as zero below about n·2e-16·Σ|h[k]|, so a longer x can change the method. Stores and returns the code.
+// Replaces x, the convolution of some q with h, by the n − m + 1 values of q. It divides the spectra or the
+// polynomials, whichever it expects to make the smaller error: about 2e-16·max|H|/min|H| of q's size, over the spectrum
+// H of h, or 2e-16·Σ|g[k]|·Σ|h[k]|, over the first n − m + 1 values g of the response of 1/h. So a root of h[0]·zᵐ⁻¹ +
+// … + h[m − 1] near the unit circle, however near a bin, costs no accuracy where the others lie inside it. Long
+// division is weighed only while (n − m + 1)·m stays below 2²⁷, and is always taken where a bin of H is below about
+// n·2e-16·Σ|h[k]|. The two differ if x is no exact multiple of h, and long division magnifies rounding errors
+// exponentially if that polynomial has a root outside the unit circle. Most low-pass filters have one, and the
+// symmetric ones of even length have a spectral zero too: their result is worthless, without a warning. So a longer x
+// can change the method. Stores and returns the code.
 // Codes: kErrLengthTooLarge above 2²³ values; kErrInconsistentSizes for m > n; kErrZeroValue if h is all zero.
 QUERN_API ErrorCode Deconvolution(RealVector x, RealVector h, ErrorCode* errorOut);
 
@@ -167,10 +171,12 @@ typedef struct CxResampleState {
   int32_t pos;
 } CxResampleState;
 
-// Resamples the next block of a stream at equal intervals; `init` is nonzero for the first. Only the first `outCount`
-// values of y are outputs, and zeros follow them. The real form wipes its state after any error. The complex form does
-// so only for want of memory, and leaves in y what it had computed before the error.
-// Codes: kErrSampleInterval for dt; kErrBufferTooSmall for a state that no initialisation made; kErrOutputExhausted.
+// Resamples the next block of a stream at equal intervals; `init` is nonzero for the first. The times are startTime +
+// k·dt exactly, with dt and the fraction of startTime each rounded to the nearest multiple of 2^-52 (a change of at
+// most 1.1e-16 samples), so that a stream cut anywhere gives what one call gives, bit for bit. Only the first
+// `outCount` values of y are outputs, and zeros follow them. The real form wipes its state after any error. The complex
+// form does so only for want of memory, and leaves in y what it had computed before the error. Codes:
+// kErrSampleInterval for dt; kErrBufferTooSmall for a state that no initialisation made; kErrOutputExhausted.
 QUERN_API ErrorCode Resample_Const(RealVector x, ResampleState* state, const ResampleConstSpec* settings, int32_t init,
                                    RealVector y, int32_t* outCount, int32_t antiAlias);
 QUERN_API ErrorCode CxResample_Const(ComplexVector x, CxResampleState* state, const ResampleConstSpec* settings,
@@ -187,7 +193,9 @@ typedef struct ResampleVariableSpec {
 // outputs over their times; the complex form writes them to y, which has the length of `times` and zeros after them.
 // `lastTime` is the time of the output before the first. To go on, pass the signal from sample `consumed` on, the first
 // that a time which is left still needs, which may lie beyond the end of x: `lastTime` and the times that are left have
-// been moved back by that much. After an error both counts are 0, and the times are as they were.
+// been moved back by that much. With antiAlias, `consumed` stops at the whole part of a positive `lastTime`, so that
+// the intervals are not rounded and a stream cut anywhere gives what one call gives. After an error both counts are 0,
+// and the times are as they were.
 QUERN_API ErrorCode Resample_Variable(RealVector x, RealVector times, const ResampleVariableSpec* settings,
                                       double* lastTime, int32_t* outCount, int32_t* consumed);
 QUERN_API ErrorCode CxResample_Variable(ComplexVector x, ComplexVector y, RealVector times,

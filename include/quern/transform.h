@@ -14,7 +14,9 @@
 #include "quern/types.h"
 
 // How a convolution or a correlation is computed. The direct sums take n·m operations, and each value is as accurate
-// as its own terms allow. Through the FFT, every value has an error in proportion to the largest ones.
+// as its own terms allow. Through the FFT, every value has an error in proportion to the largest ones; a sequence much
+// longer than the other goes through it in blocks (overlap-add), so that the work grows as n·log m, and the error with
+// the largest values near each one.
 enum { kConvolutionDirect = 0, kConvolutionFft = 1 };
 
 // ---------------------------------------------------------------------------------------------------------------------

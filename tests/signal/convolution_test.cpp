@@ -17,7 +17,7 @@ Vector<T> ConvolutionBySums(const Vector<T>& x, const Vector<T>& h) {
 
 TEST(Convolution, FollowsItsSums) {
   Random random;
-  for (const auto& [n, m] : {std::pair{1, 1}, {1, 40}, {7, 3}, {33, 33}, {70, 1100}, {1100, 70}}) {
+  for (const auto& [n, m] : {std::pair{1, 1}, {1, 40}, {7, 3}, {33, 33}, {70, 1100}, {1100, 70}, {3, 3000}}) {
     const Vector<> x = random.Values(n), h = random.Values(m), y;
     const Vector<Complex> z = random.Values<Complex>(n), g = random.Values<Complex>(m), w;
     for (const int32_t algorithm : kAlgorithms) {
@@ -140,6 +140,20 @@ TEST(Deconvolution, UndoesAConvolutionAtAnyScale) {
     ErrorCode error;
     EXPECT_EQ(::Deconvolution(x, h, &error), kOk);
     EXPECT_TRUE(AllNear(x, quotient, 1e-13)) << h;
+  }
+}
+
+// A root just inside or outside the unit circle, near the bin of frequency 0, costs spectral division digits by the
+// thousand-fold, while long division keeps them.
+TEST(Deconvolution, RecoversTheQuotientWhereARootLiesNearABin) {
+  Random random;
+  for (const double gap : {1e-3, 1e-5, 1e-7, 1e-9, 1e-11, 1e-12, 1e-13, 1e-15, -1e-5, -1e-9, -1e-12}) {
+    for (const int32_t length : {99, 999}) {
+      const Vector<> h{1, -(1 - gap)}, quotient = random.Values(length), x = ConvolutionBySums(quotient, h);
+      ErrorCode error;
+      EXPECT_EQ(::Deconvolution(x, h, &error), kOk);
+      EXPECT_TRUE(AllNear(x, quotient, 3e-14)) << gap << ' ' << length;
+    }
   }
 }
 

@@ -259,12 +259,81 @@ TEST(ConstantRate, ChecksItsSettingsAndItsState) {
   }
 }
 
-// With a single tap, every time of the grid before the end is due, the last one too, wherever its rounding puts it.
+// A low-pass filter with its cutoff at 1/40 of the Nyquist frequency: a sinc under a Hamming window, as SciPy's
+// firwin(257, 1/40) makes it. Its end taps are -0.0047 of its peak.
+Vector<> LowPass257() {
+  Vector<> h(257);
+  double sum = 0;
+  for (int32_t k = 0; k < h.size(); ++k) {
+    const double x = kPi * (k - 128) / 40;
+    h[k] = (k == 128 ? 1 : std::sin(x) / x) * (0.54 - 0.46 * std::cos(2 * kPi * k / 256));
+    sum += h[k];
+  }
+  for (double& tap : h) tap /= sum;
+  return h;
+}
+
+// x in blocks that end at the cuts, which ascend.
+template <class T, class State>
+Vector<T> ResampleInBlocks(auto resample, const Vector<T>& x, const std::vector<int32_t>& cuts,
+                           const ResampleConstSpec& settings, int32_t anti_alias) {
+  const Vector<T> history, y;
+  const Vector<> taps;
+  State state = {history, 0, taps, 0, 0, 0, 0, 0, 0, 0};
+  std::vector<T> joined;
+  for (size_t i = 0, done = 0; i <= cuts.size(); ++i) {
+    const int32_t end = i < cuts.size() ? cuts[i] : x.size();
+    int32_t count;
+    EXPECT_EQ(resample(Slice(x, done, end), &state, &settings, i == 0, y, &count, anti_alias), kOk);
+    Append(Slice(y, 0, count), &joined);
+    done = end;
+  }
+  return joined;
+}
+
+// An output whose time lands on a whole sample, or just beside one, has a tap more or less than its neighbours; so
+// however a stream is cut, its times must be those that one call would take.
+template <class T, class State>
+void ExpectTheSameOutputsWhereverCut(auto resample) {
+  const struct {
+    Vector<> h;
+    double dt, start;
+    int32_t mode, anti_alias, num_outputs;
+  } cases[] = {
+      {LowPass257(), 0.3, 0, kResampleLinear, 0, 654},
+      {LowPass257(), 0.7, 0, kResampleLinear, 0, 281},  // 280 · 0.7 lies below 196, for the double nearest 0.7.
+      {LowPass257(), 1.0 / 3, 0.5, kResampleNearest, 1, 587},
+      {Random().Values(257), 2.2, 1.1, kResampleLinear, 1, 87},
+      {Random().Values(100), 0.1, -3.7, kResampleLinear, 0, 2022},
+  };
+  const Vector<T> x = Random(5).Values<T>(200);
+  Random random;
+  for (const auto& setting : cases) {
+    const ResampleConstSpec settings = {setting.dt, setting.mode, setting.start, setting.h, 32};
+    const Vector<T> whole = ResampleInBlocks<T, State>(resample, x, {}, settings, setting.anti_alias);
+    EXPECT_EQ(whole.size(), setting.num_outputs) << setting.dt;
+    EXPECT_EQ((ResampleInBlocks<T, State>(resample, x, {37, 101}, settings, setting.anti_alias)), whole) << setting.dt;
+    for (const int32_t longest : {3, 40}) {
+      std::vector<int32_t> cuts;
+      for (int32_t cut = 0; cut < x.size(); cut += random.Integer(0, longest)) cuts.push_back(cut);
+      EXPECT_EQ((ResampleInBlocks<T, State>(resample, x, cuts, settings, setting.anti_alias)), whole) << setting.dt;
+    }
+  }
+}
+
+TEST(ConstantRate, GivesTheSameOutputsWhereverTheStreamIsCut) {
+  ExpectTheSameOutputsWhereverCut<double, ResampleState>(Resample_Const);
+  ExpectTheSameOutputsWhereverCut<Complex, CxResampleState>(CxResample_Const);
+}
+
+// With a single tap, every time of the grid before the end is due, the last one too, however near the end it falls.
+// The grid's interval is dt to the nearest multiple of 2^-52, and its times are exact.
 TEST(ConstantRate, HasRoomForTheLastTimeOfItsGrid) {
   const Vector<> h{1}, history, taps, y;
   for (const auto& [n, dt, start] : {std::tuple{24, 1.0 / 49, 0.0}, {15, 1.0 / 6, -3.0}}) {
+    const auto interval = static_cast<int64_t>(std::round(std::ldexp(dt, 52)));
     int32_t due = 0;
-    while (std::fma(due, dt, start) < n) ++due;
+    while (due * interval < static_cast<int64_t>(std::ldexp(n - start, 52))) ++due;
     const ResampleConstSpec settings = {dt, kResampleLinear, start, h, 1};
     ResampleState state = {history, 0, taps, 0, 0, 0, 0, 0, 0, 0};
     int32_t count;
@@ -326,6 +395,53 @@ TEST(VariableRate, KeepsWhatALaterIntervalNeeds) {
   Append(Slice(first, 0, 3), &joined);
   Append(Slice(second, 0, 2), &joined);
   EXPECT_TRUE(AllNear(Vector<Complex>(joined), whole, 1e-13));
+}
+
+// The caller's side of a stream: what is left of the times goes back with the signal from `consumed` on and the next
+// block. With a filter that the intervals stretch, a cut must not round them either.
+TEST(VariableRate, GivesTheSameOutputsWhereverTheStreamIsCut) {
+  Random random(3);
+  const Vector<Complex> x = random.Values<Complex>(300);
+  std::vector<double> all_times;
+  for (double time = 0.3; time < 320; time += random.Uniform(0, 6)) all_times.push_back(time);
+  for (const auto& h : {Triangle(), LowPass257()}) {
+    const ResampleVariableSpec settings = {kResampleLinear, 1, h, h.size() == 7 ? 4 : 32};
+    const auto in_blocks = [&](int32_t longest) {
+      std::vector<Complex> joined;
+      std::vector<double> times = all_times;
+      double last_time = 0.1;
+      for (int32_t first = 0, end = 0; end < x.size() && !times.empty();) {
+        end = std::min(x.size(), end + (longest < x.size() ? random.Integer(0, longest) : longest));
+        const Vector<> left(times);
+        const Vector<Complex> y;
+        int32_t count, consumed;
+        EXPECT_EQ(CxResample_Variable(Slice(x, first, end), y, left, &settings, &last_time, &count, &consumed), kOk);
+        Append(Slice(y, 0, count), &joined);
+        times.assign(left.begin() + count, left.end());
+        first += consumed;
+      }
+      return joined;
+    };
+    const std::vector<Complex> whole = in_blocks(x.size());
+    EXPECT_GT(whole.size(), 40);
+    for (const int32_t longest : {4, 30}) EXPECT_EQ(in_blocks(longest), whole);
+  }
+
+  // The time that is left needs the samples from 3 on, but 0.957… - 3 would round, and the interval with it.
+  const Vector<> h = Triangle();
+  const ResampleVariableSpec settings = {kResampleLinear, 1, h, 4};
+  const Vector<Complex> whole, first, second;
+  const double time = 6.075979130658972, last_time = 0.957361711556158;
+  double last = last_time;
+  int32_t count, consumed;
+  ASSERT_EQ(CxResample_Variable(Slice(x, 0, 10), whole, Vector<>{time}, &settings, &last, &count, &consumed), kOk);
+  ASSERT_EQ(count, 1);
+  last = last_time;
+  const Vector<> left{time};
+  ASSERT_EQ(CxResample_Variable(Slice(x, 0, 5), first, left, &settings, &last, &count, &consumed), kOk);
+  ASSERT_EQ(count, 0);
+  ASSERT_EQ(CxResample_Variable(Slice(x, consumed, 10), second, left, &settings, &last, &count, &consumed), kOk);
+  EXPECT_EQ(second, whole);
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ ErrorCode CorrelateRaw(const T* x, int32_t n, const T* y, int32_t m, int32_t alg
   }
   const Scratch<T> reversed = ReversedConjugate(x, n);
   if (!reversed) return kErrOutOfMemory;
+  // The direct sums of complex sequences are fastest with the shorter second.
+  if (kIsComplex<T> && m <= n) return Convolve(reversed.data(), n, y, m, algorithm, out);
   return Convolve(y, m, reversed, n, algorithm, out);
 }
 

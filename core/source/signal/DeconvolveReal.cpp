@@ -1,5 +1,7 @@
-// Division of spectra is fast, and stable wherever the roots of h lie, as long as none is on one of the bins. Where one
-// is, long division takes over.
+// Division of spectra is fast, and its error is about ε·max|H|/min|H| of the quotient's size. Long division, by the
+// recursion of 1/h, makes an error of about ε·‖g‖₁·‖h‖₁, g the response of 1/h over the quotient's length: small
+// where the roots of h lie inside the unit circle, or just outside it, however near a bin they are. Each is used where
+// it is the better, and long division always where a bin of H is no more than rounding.
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +39,64 @@ void DivideSpectra(double* dividend, const double* divisor, int32_t size) {
   if (size % 2 == 0) dividend[size / 2] /= divisor[size / 2];
 }
 
+// The relative error of spectral division: ε·max|H|/min|H|, +∞ for a zero bin.
+double SpectralDivisionError(const double* spectrum, int32_t size) {
+  double least = iDInf, most = 0;
+  for (int32_t k = 0; k <= size / 2; ++k) {
+    double re, im;
+    HalfComplexElement(spectrum, size, k, &re, &im);
+    const double modulus = Pythag(re, im);
+    least = std::min(least, modulus);
+    most = std::max(most, modulus);
+  }
+  return least > 0 ? kEpsilon * (most / least) : iDInf;
+}
+
+// The relative error of long division by h, whose first coefficient is not zero, over `count` values; or +∞ once that
+// is seen to exceed `bound`.
+ErrorCode LongDivisionError(const double* h, int32_t m, int32_t count, double bound, double* error) {
+  constexpr int32_t kBlock = 256;
+  const int32_t num_taps = std::min(m, count);
+  Scratch<double> history(num_taps), response(kBlock);
+  if (!history || !response) return kErrOutOfMemory;
+  std::fill_n(history.data(), num_taps, 0);
+  double size = 0;
+  for (int32_t k = 0; k < m; ++k) size += std::abs(h[k]);
+  const double one = 1;
+  double gain = 0;
+  *error = iDInf;
+  for (int32_t done = 0; done < count; done += kBlock) {
+    const int32_t block = std::min(kBlock, count - done);
+    std::fill_n(response.data(), block, 0);
+    response[0] = done == 0 ? 1 : 0;
+    QUERN_TRY(IIRFilterCore(response.data(), block, h, history.data(), num_taps, &one, nullptr, 1, response.data()));
+    for (int32_t i = 0; i < block; ++i) gain += std::abs(response[i]);
+    if (!(kEpsilon * gain * size <= bound)) return kOk;
+  }
+  *error = kEpsilon * gain * size;
+  return kOk;
+}
+
+// Whether long division by h would be more accurate than the division of its spectrum, where the recursion's work is
+// no more than a fraction of a second.
+ErrorCode IsLongDivisionBetter(const double* spectrum, int32_t size, const double* h, int32_t m, int32_t count,
+                               bool* better) {
+  constexpr double kMostWork = 0x1p27, kMargin = 4;
+  const auto delay = static_cast<int32_t>(std::find_if(h, h + m, [](double tap) { return tap != 0; }) - h);
+  *better = delay == m;
+  const double spectral = SpectralDivisionError(spectrum, size);
+  const int32_t num_taps = m - delay, length = count + delay;
+  if (*better || static_cast<double>(num_taps) * length > kMostWork) return kOk;
+  // Long division's error is at least that of its first step.
+  double scale = 0;
+  for (int32_t k = delay; k < m; ++k) scale += std::abs(h[k]);
+  if (!(spectral > kMargin * kEpsilon * scale / std::abs(h[delay]))) return kOk;
+  double error;
+  QUERN_TRY(LongDivisionError(h + delay, num_taps, length, spectral / kMargin, &error));
+  *better = kMargin * error < spectral;
+  return kOk;
+}
+
 // Filters x by 1/h. Leading zeros of h are a delay, for which as many values of the result are passed over.
 ErrorCode DivideLong(const double* x, int32_t n, const double* h, int32_t m, double* quotient) {
   const auto delay = static_cast<int32_t>(std::find_if(h, h + m, [](double tap) { return tap != 0; }) - h);
@@ -63,7 +123,9 @@ ErrorCode DeconvolveReal(const double* x, int32_t n, const double* h, int32_t m,
 
   PadWithZeros(h, m, padded.data(), size);
   return WithSpectrum(padded.data(), size, [&](const qxfft_table* table, const double* divisor) -> ErrorCode {
-    if (HasSpectralZero(divisor, size, h, m)) return DivideLong(x, n, h, m, quotient);
+    bool long_division = HasSpectralZero(divisor, size, h, m);
+    if (!long_division) QUERN_TRY(IsLongDivisionBetter(divisor, size, h, m, n - m + 1, &long_division));
+    if (long_division) return DivideLong(x, n, h, m, quotient);
     PadWithZeros(x, n, padded.data(), size);
     QUERN_TRY(Dft(table, padded, dividend));
     DivideSpectra(dividend, divisor, size);

@@ -15,6 +15,8 @@
 namespace quern {
 namespace {
 
+constexpr double kFractionScale = 0x1p52;
+
 double PrototypeAt(const ResamplePrototype& prototype, int32_t mode, double position) {
   // Rounding can carry the outermost taps just past the ends.
   position = std::clamp<double>(position, 0, prototype.length - 1);
@@ -116,6 +118,10 @@ ErrorCode ResampleAtTimes(const T* x, int32_t n, T* y, double* times, int32_t nu
   for (int32_t j = i + 1; j < num_times; ++j) {
     needed = std::min(needed, FirstSampleAt(prototype, times[j], options.anti_alias ? times[j] - times[j - 1] : 1));
   }
+  // A stretched filter reads the interval from the last time, which moves back exactly only by its whole part at most.
+  if (options.anti_alias) {
+    needed = std::min(needed, static_cast<int64_t>(std::clamp(std::floor(*last_time), -1.0, double{kMaxInt32})));
+  }
   *consumed = static_cast<int32_t>(std::clamp<int64_t>(needed, 0, kMaxInt32));
   for (; i < num_times; ++i) times[i] -= *consumed;
   *last_time -= *consumed;
@@ -155,15 +161,44 @@ int64_t ResampleTapCapacity(const ResamplePrototype& prototype, double ratio) {
   return int64_t{left} + right + 1;
 }
 
-int64_t ResampleOutputCapacity(int64_t samples, double next_time, double dt) {
-  constexpr int64_t kMost = int64_t{1} << 32;
-  const double span = static_cast<double>(samples) - std::min(next_time, 0.0);
-  auto capacity = static_cast<int64_t>(std::min(std::ceil(span / dt), 0x1p32));
-  // The times of the grid are rounded as ResampleConst rounds them, and the last can fall just short of the end.
-  while (capacity < kMost && std::fma(static_cast<double>(capacity), dt, next_time) < static_cast<double>(samples)) {
-    ++capacity;
+ResampleInterval ResampleIntervalOf(double dt) {
+  double whole = std::floor(dt), part = std::round((dt - whole) * kFractionScale) / kFractionScale;
+  if (part == 1) {
+    ++whole;
+    part = 0;
   }
-  return capacity;
+  return {whole, part};
+}
+
+ErrorCode StartResampleGrid(double time, int32_t* pos, double* frac) {
+  QUERN_TRY(SplitResampleTime(time, pos, frac));
+  *frac = std::round(*frac * kFractionScale) / kFractionScale;
+  if (*frac < 1) return kOk;
+  if (*pos == kMaxInt32) return kErrLengthTooLarge;
+  ++*pos;
+  *frac = 0;
+  return kOk;
+}
+
+ErrorCode AdvanceResampleGrid(ResampleInterval interval, int32_t* pos, double* frac) {
+  double next_frac = *frac + interval.part, carry = 0;
+  if (next_frac >= 1) {
+    next_frac -= 1;
+    carry = 1;
+  }
+  const double next_pos = *pos + interval.whole + carry;
+  if (!(next_pos <= kMaxInt32)) return kErrLengthTooLarge;
+  *pos = static_cast<int32_t>(next_pos);
+  *frac = next_frac;
+  return kOk;
+}
+
+int64_t ResampleOutputCapacity(int64_t samples, int32_t pos, double frac, double dt) {
+  const ResampleInterval interval = ResampleIntervalOf(dt);
+  const double span = static_cast<double>(samples - pos) - frac;
+  if (!(span > 0)) return 0;
+  // The quotient errs by a few units in its last place, and its ceiling by one at most.
+  return static_cast<int64_t>(std::min(std::ceil(span / (interval.whole + interval.part)) + 1, 0x1p32));
 }
 
 template <class T>
@@ -171,14 +206,15 @@ ErrorCode ResampleConst(const T* x, int32_t n, const ResamplePrototype& prototyp
                         int32_t capacity, int32_t* out_count, int32_t anti_alias) {
   ResampleFilter& filter = stream->filter;
   const JoinedSamples<T> samples = {stream->history, stream->history_count, x, n};
-  const double start = filter.pos + filter.frac, ratio = anti_alias ? stream->dt : 1;
+  const ResampleInterval interval = ResampleIntervalOf(stream->dt);
+  const double ratio = anti_alias ? stream->dt : 1;
   *out_count = 0;
   QUERN_TRY(ResampleLoadTaps(prototype, &filter, ratio, filter.frac));
   while (ResampleInputReady(samples, filter)) {
     if (*out_count >= capacity) return kErrOutputExhausted;
     y[(*out_count)++] = ResampleDot(samples, filter);
-    double frac;
-    QUERN_TRY(SplitResampleTime(std::fma(*out_count, stream->dt, start), &filter.pos, &frac));
+    double frac = filter.frac;
+    QUERN_TRY(AdvanceResampleGrid(interval, &filter.pos, &frac));
     if (frac != filter.frac) QUERN_TRY(ResampleLoadTaps(prototype, &filter, ratio, frac));
   }
 

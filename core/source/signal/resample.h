@@ -50,8 +50,24 @@ void ResampleFilterGeometry(int32_t length, int32_t oversampling, int32_t* left,
 // The most taps that an output can have at this ratio or a smaller one.
 int64_t ResampleTapCapacity(const ResamplePrototype& prototype, double ratio);
 
-// The most outputs that so many samples, the history's included, can complete; or a number beyond 32 bits.
-int64_t ResampleOutputCapacity(int64_t samples, double next_time, double dt);
+// The interval of a constant-rate grid, in whole samples and a fraction that is a multiple of 2^-52, the nearest to
+// dt. A time whose fraction is such a multiple moves on by it exactly, so that the grid's times are the start plus
+// multiples of the interval, without rounding, however the stream is cut.
+struct ResampleInterval {
+  double whole;
+  double part;
+};
+ResampleInterval ResampleIntervalOf(double dt);
+
+// The first time of a grid, with its fraction rounded to a multiple of 2^-52. Codes: those of SplitResampleTime.
+ErrorCode StartResampleGrid(double time, int32_t* pos, double* frac);
+
+// The next time of the grid. Code: kErrLengthTooLarge past the range of int32_t.
+ErrorCode AdvanceResampleGrid(ResampleInterval interval, int32_t* pos, double* frac);
+
+// At least as many outputs as so many samples, the history's included, can complete from the time pos + frac on, and
+// at most one more; or a number beyond 32 bits.
+int64_t ResampleOutputCapacity(int64_t samples, int32_t pos, double frac, double dt);
 
 // Writes the outputs that x completes, and advances the stream. An error leaves the history as it was.
 // Codes: kErrBufferTooSmall for the taps; kErrOutputExhausted; kErrLengthTooLarge for the time of the next output.
