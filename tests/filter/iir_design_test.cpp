@@ -156,6 +156,32 @@ TEST(IIRDesign, NarrowBandsSurviveTheSplit) {
   }
 }
 
+// Nearly symmetric about fs/4, their poles and zeros come in pairs ±z, which the split of each section must still find.
+TEST(IIRDesign, WideBandsSplitIntoSecondOrderSections) {
+  for (const Family family : kFamilies) {
+    for (const int32_t type : {kFilterBandpass, kFilterBandstop}) {
+      for (int32_t order = 1; order <= 9; ++order) {
+        for (const auto& [low, high] : {std::pair{1.0, 499.0}, {10.0, 490.0}, {2.0, 498.0}}) {
+          SCOPED_TRACE(testing::Message() << family << ": type " << type << ", order " << order << ", " << low);
+          Request request{family, type, order, kSectionsSecondOrder, 1000, low, high, 1, 60};
+          const Cascade second = Design(request);
+          request.structure = kSectionsFourthOrder;
+          const Cascade fourth = Design(request);
+          ASSERT_EQ(second.sections(), 2 * fourth.sections());
+          EXPECT_TRUE(IsStable(second));
+          for (double f = 0.5; f < 500; f += 1) {
+            const double gain = Abs(second.At(f / 1000));
+            ASSERT_NEAR(gain, Abs(fourth.At(f / 1000)), 1e-10) << f;
+            if (family <= kInverseChebyshev) {
+              ASSERT_NEAR(gain, ClassicalGain(request, f), 1e-8) << f;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(IIRDesign, RefusesWhatRoundingHasSpoilt) {
   for (const Family family : kFamilies) {
     for (const int32_t type : {kFilterBandpass, kFilterBandstop}) {
