@@ -58,7 +58,8 @@ double SquaredModulus(const std::array<double, kLength>& p, double omega) {
 }
 
 // The log of a product of many gains, which taken whole could overflow, and taken one at a time would cost a
-// logarithm each. No section's gain is beyond 1e±16, so four of them squared are safe.
+// logarithm each. The squared gains of four sections stay well inside the range of a double, short of a pole or zero
+// on the axis, which gives infinity or zero as the whole product would.
 class LogGain {
  public:
   template <size_t kLength>
