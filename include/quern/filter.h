@@ -20,16 +20,24 @@ enum { kFilterLowpass = 0, kFilterHighpass = 1, kFilterBandpass = 2, kFilterBand
 // many poles as its order says.
 //
 // The plain functions give second-order sections for one edge and fourth-order ones for two; those that end in 90 give
-// either. A very narrow band at a low frequency loses digits in both: the response is off by about 1e-5 for a band of
-// 59.9 to 60.1 at fs = 10000, and by 0.01 for 59 to 61 at fs = 100000. So does a low edge in fourth-order sections. A
-// design is refused if rounding has made it unstable, or has changed its gain by more than 0.1 at one of the
-// frequencies where it is tested: across the passband, beside the edges and at the sharpest resonances. A wide band can
-// then be had as a highpass and a lowpass in second-order sections, which stay accurate down to edges of about 1e-7·fs.
+// either. Rounding the coefficients moves the response most where poles crowd near z = 1: at low edges, in narrow
+// bands, and in fourth-order sections far more than in second-order ones. A design comes with status 0 only if its gain
+// as stored is stable and within 0.01 of its family's at every frequency, which is tested on a dense grid and around
+// each resonance with a margin, so that one off by 0.009 may be refused too. A resonance narrower than 1e-10 of its
+// frequency is not tested: only an elliptic design of an order far beyond need has one, its poles on the unit circle
+// to rounding, and its gain there can be far off. Above an order of a few thousand only the sharpest resonances are
+// tested, and above about 100000 fewer frequencies. Where the format ends, at fs = 1000:
+// fourth-order sections from order 4 up are refused for edges of 0.05 Hz and below, and for most of orders 8 and up at
+// 0.1 Hz; a band from f to 2f is refused in either form for f up to 0.05 Hz, and mostly at 0.1 Hz; second-order
+// sections for one edge are mostly delivered down to 1e-4 Hz. A band of 59.9 to 60.1 at fs = 10000 is off by up to
+// 2e-3, and one of 59 to 61 at fs = 100000 is refused in most families. A wide band with a low edge can be had as a
+// highpass and a lowpass in second-order sections.
 //
 // Codes: kErrOrderTooLow; kErrCutoffFrequencies unless 0 < fLow < fHigh, or for one edge 0 < fLow < fs/2, with fs
 // finite; kErrAboveNyquist for fHigh > fs/2; kErrRipple and kErrAttenuation for a level in dB that is not positive, or
 // too small or too large to compute with; kErrInvalidSelector; kErrInvalidPolynomial, kErrNonFinite or
-// kErrNoConvergence if the coefficients cannot be computed, the first also for a design that rounding has spoilt.
+// kErrNoConvergence if the coefficients cannot be computed, the first also for a design that rounding has spoilt as
+// above.
 // ---------------------------------------------------------------------------------------------------------------------
 
 enum { kSectionsSecondOrder = 0, kSectionsFourthOrder = 1 };

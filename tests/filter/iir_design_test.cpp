@@ -156,6 +156,32 @@ TEST(IIRDesign, NarrowBandsSurviveTheSplit) {
   }
 }
 
+// Nearly symmetric about fs/4, their poles and zeros come in pairs ±z, which the split of each section must still find.
+TEST(IIRDesign, WideBandsSplitIntoSecondOrderSections) {
+  for (const Family family : kFamilies) {
+    for (const int32_t type : {kFilterBandpass, kFilterBandstop}) {
+      for (int32_t order = 1; order <= 9; ++order) {
+        for (const auto& [low, high] : {std::pair{1.0, 499.0}, {10.0, 490.0}, {2.0, 498.0}}) {
+          SCOPED_TRACE(testing::Message() << family << ": type " << type << ", order " << order << ", " << low);
+          Request request{family, type, order, kSectionsSecondOrder, 1000, low, high, 1, 60};
+          const Cascade second = Design(request);
+          request.structure = kSectionsFourthOrder;
+          const Cascade fourth = Design(request);
+          ASSERT_EQ(second.sections(), 2 * fourth.sections());
+          EXPECT_TRUE(IsStable(second));
+          for (double f = 0.5; f < 500; f += 1) {
+            const double gain = Abs(second.At(f / 1000));
+            ASSERT_NEAR(gain, Abs(fourth.At(f / 1000)), 1e-10) << f;
+            if (family <= kInverseChebyshev) {
+              ASSERT_NEAR(gain, ClassicalGain(request, f), 1e-8) << f;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(IIRDesign, RefusesWhatRoundingHasSpoilt) {
   for (const Family family : kFamilies) {
     for (const int32_t type : {kFilterBandpass, kFilterBandstop}) {
@@ -172,6 +198,38 @@ TEST(IIRDesign, RefusesWhatRoundingHasSpoilt) {
   Design({kElliptic, kFilterLowpass, 8, kSectionsFourthOrder, 1000, 0.1}, kErrInvalidPolynomial);
   Design({kChebyshev, kFilterLowpass, 12, kSectionsFourthOrder, 1000, 0.1}, kErrInvalidPolynomial);
   Design({kElliptic, kFilterLowpass, 8, kSectionsSecondOrder, 1000, 0.1});
+}
+
+// Measured on the stored coefficients in exact arithmetic, these were up to 0.19 off their family's gain in
+// fourth-order sections, between the frequencies that the check tried. The same designs stay accurate in second-order
+// sections.
+TEST(IIRDesign, RefusesDesignsThatMissTheGainAnywhere) {
+  const std::tuple<Family, int32_t, double> cases[] = {
+      {kInverseChebyshev, 10, 0.05}, {kInverseChebyshev, 6, 0.05}, {kElliptic, 6, 0.1},      {kButterworth, 6, 0.05},
+      {kButterworth, 8, 0.05},       {kButterworth, 9, 0.05},      {kButterworth, 11, 0.05}, {kButterworth, 12, 0.05},
+  };
+  for (const auto& [family, order, low] : cases) {
+    for (const auto& [ripple, attenuation] : {std::pair{0.5, 50.0}, {1.0, 60.0}}) {
+      Request request{family, kFilterLowpass, order, kSectionsFourthOrder, 1000, low, 0, ripple, attenuation};
+      Design(request, kErrInvalidPolynomial);
+      request.structure = kSectionsSecondOrder;
+      const Cascade cascade = Design(request);
+      for (double f = low / 8; f < 4 * low && family != kElliptic; f *= 1.01) {
+        ASSERT_NEAR(Abs(cascade.At(f / 1000)), ClassicalGain(request, f), 1e-6) << family << ", " << order << ", " << f;
+      }
+    }
+  }
+  // 0.003 off.
+  Design({kButterworth, kFilterLowpass, 7, kSectionsFourthOrder, 1000, 0.05});
+
+  // Bands at low edges were 36.8 off near 0 Hz, and 0.15, 0.11 and 0.096 in their passbands.
+  const Request bands[] = {
+      {kInverseChebyshev, kFilterBandstop, 2, kSectionsSecondOrder, 1000, 0.02, 0.04, 1, 60},
+      {kElliptic, kFilterBandpass, 10, kSectionsFourthOrder, 1000, 0.1, 0.2, 1, 60},
+      {kChebyshev, kFilterBandstop, 12, kSectionsSecondOrder, 1000, 0.1, 0.2, 1, 60},
+      {kChebyshev, kFilterBandpass, 3, kSectionsSecondOrder, 1000, 0.05, 0.1, 1, 60},
+  };
+  for (const Request& request : bands) Design(request, kErrInvalidPolynomial);
 }
 
 TEST(IIRDesign, APoleMayTouchTheCircleButNotCrossIt) {

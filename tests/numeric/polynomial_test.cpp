@@ -126,6 +126,21 @@ TEST(NewtonBairstow, PolishesPairsWhoseChangesShrinkUnevenly) {
   }
 }
 
+// A pair whose roots sum to zero, or nearly, has r heading for zero: its change must count against the size of the
+// roots, not against r itself.
+TEST(NewtonBairstow, PolishesPairsNearTheImaginaryAxis) {
+  const std::pair<Roots, Vector<Complex>> cases[] = {
+      {{{0, 1}, {0, -1}, 1, 2}, {{0, 1.02}, {0, -1.02}}},
+      {{{0, 3}, {0, -3}, 1, 2}, {{0, 3.05}, {0, -3.05}}},
+      {{{0, 1}, {0, -1}, 1, 2, -0.5, 4}, {{0.01, 1.02}, {0.01, -1.02}}},
+      {{{1e-3, 2}, {1e-3, -2}, -1, 3}, {{0, 2.03}, {0, -2.03}}},
+      {{1.5, -1.5, 1, 3}, {1.52, -1.52}},
+  };
+  for (const auto& [roots, guesses] : cases) {
+    ExpectRoots(Polished(FromRoots<double>(roots), {}, guesses, 100), {roots[0], roots[1]}, 1e-12);
+  }
+}
+
 TEST(NewtonBairstow, HandsBackWhatItCannotImprove) {
   const Vector<Complex> far{{0.5, -3}, {0.5, 3}}, near{{0, -1.02}, {0, 1.02}};
   EXPECT_TRUE(AllNear(Polished({4, 0, 5, 0, 1}, {}, far), far, 1e-15));

@@ -1,8 +1,8 @@
 // Poles that crowd together near the unit circle are moved far by the rounding of their coefficients, those of a
-// fourth-order section most of all. So a finished cascade is tested as it is stored.
+// fourth-order section most of all. So a finished cascade is tested as it is stored, against the gains of its
+// prototype on a grid and around its resonances (see ProbesOfPrototype).
 //
-// Each polynomial is first taken back through the bilinear transform. That only adds up small multiples of its
-// coefficients, which is exact, or nearly so, where they cancel.
+// Each polynomial is first taken back through the bilinear transform, where its poles and zeros are no longer crowded.
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +12,21 @@
 namespace quern {
 namespace {
 
-// p((1 - s)/(1 + s))·(1 + s)⁴.
+// p((1 - s)/(1 + s))·(1 + s)⁴. Each coefficient is a short sum of small multiples of those of p, which cancel where the
+// poles or zeros crowd around z = 1; so it is summed with its rounding errors, which leaves only the last rounding.
 Quartic InLaplaceVariable(const Quartic& p) {
   constexpr Quartic kPowers[] = {
       {1, 4, 6, 4, 1}, {1, 2, 0, -2, -1}, {1, 0, -2, 0, 1}, {1, -2, 0, 2, -1}, {1, -4, 6, -4, 1}};
   Quartic c{};
-  for (size_t k = 0; k < p.size(); ++k) {
-    for (size_t i = 0; i < c.size(); ++i) c[i] = std::fma(p[k], kPowers[k][i], c[i]);
+  for (size_t i = 0; i < c.size(); ++i) {
+    double sum = 0, error = 0;
+    for (size_t k = 0; k < p.size(); ++k) {
+      const double term = p[k] * kPowers[k][i], term_error = std::fma(p[k], kPowers[k][i], -term);
+      const double next = sum + term, sum_part = next - term;
+      error += (sum - sum_part) + (term - (next - sum_part)) + term_error;
+      sum = next;
+    }
+    c[i] = sum + error;
   }
   return c;
 }
@@ -36,20 +44,24 @@ bool IsStable(const Quartic& a) {
 }  // namespace
 
 ErrorCode CheckCascade(const IIRFilterRecord& record, const GainProbes& probes) {
-  constexpr double kGainTolerance = 0.1;
+  // Below the 0.01 that is promised, for a peak of the error between two probes.
+  constexpr double kGainTolerance = 0.009;
   const int32_t q = SectionOrder(record.structure);
   const int64_t sections = SizeOfCascade(record.filterType, record.order, record.structure).reverse / q;
-  double log_gains[GainProbes::kCapacity] = {};
+  Scratch<Quartic> numerators(std::max(sections, int64_t{1})), denominators(std::max(sections, int64_t{1}));
+  if (!numerators || !denominators) return kErrOutOfMemory;
   for (int64_t j = 0; j < sections; ++j) {
     Quartic a{1}, b{};
     std::copy_n(record.reverseCoefs + j * q, q, a.begin() + 1);
     std::copy_n(record.forwardCoefs + j * (q + 1), q + 1, b.begin());
     if (!probes.reaches_nyquist && !IsStable(a)) return kErrInvalidPolynomial;
-    const Quartic numerator = InLaplaceVariable(b), denominator = InLaplaceVariable(a);
-    for (int32_t i = 0; i < probes.count; ++i) log_gains[i] += LogGain(numerator, denominator, probes.frequencies[i]);
+    numerators[j] = InLaplaceVariable(b);
+    denominators[j] = InLaplaceVariable(a);
   }
-  for (int32_t i = 0; i < probes.count; ++i) {
-    if (!(std::abs(std::exp(log_gains[i]) - probes.gains[i]) <= kGainTolerance)) return kErrInvalidPolynomial;
+  for (int64_t i = 0; i < probes.count; ++i) {
+    LogGain log_gain;
+    for (int64_t j = 0; j < sections; ++j) log_gain.Multiply(numerators[j], denominators[j], probes.frequencies[i]);
+    if (!(std::abs(std::exp(log_gain.Value()) - probes.gains[i]) <= kGainTolerance)) return kErrInvalidPolynomial;
   }
   return kOk;
 }

@@ -54,43 +54,84 @@ class BandSubstitution {
 
 int32_t PrototypeSections(const IIRFilterRecord& record) { return record.order - record.order / 2; }
 
-// Writes the frequencies of the sharpest resonances of the prototype, where rounding moves the response most: their
-// poles are nearest to the unit circle. Returns how many there are. `order` has room for one index a section.
+// A prototype's response is sampled on a grid that is even in log ω, whose points miss the edge, where the gain of a
+// steep prototype hangs on the last digit of the frequency, and around each resonance that the grid would miss. There
+// the response changes on the scale of the distance of the poles from the axis, and so does the harm that rounding
+// does to it.
 //
-// A pole that is on the circle to rounding, as those of an elliptic prototype of an order far beyond need are, has a
-// gain at its resonance that hangs on the last digit, and is left out.
-int32_t Resonances(const AnalogSection* sections, int32_t count, int32_t* order, double* omegas) {
-  constexpr double kSharpest = 1e4;
-  const auto sharpness = [&](int32_t j) { return std::sqrt(sections[j].denominator[0]) / sections[j].denominator[1]; };
-  int32_t found = 0;
+// A resonance narrower than 1e-10 of its frequency is left out. Its poles are on the circle to rounding, as those of an
+// elliptic prototype of an order far beyond need are, and its gain hangs on their last digits.
+constexpr double kGridLowest = 1e-4;
+constexpr int32_t kGridDecades = 8, kMostGridPoints = 640;
+constexpr double kResolved = 4, kSharpest = 1e10;
+constexpr double kAcrossResonance[] = {-4, -2, -1, -0.5, -0.25, 0, 0.25, 0.5, 1, 2, 4};
+
+// Each probe costs a pass over the sections. So above an order of a few thousand only the sharpest resonances are
+// probed, and above about 100000 the grid thins out, as far as these floors.
+constexpr int64_t kProbeWork = 40'000'000;
+constexpr int32_t kFewestGridPoints = 80, kFewestResonances = 16;
+
+int32_t GridPoints(int32_t count) {
+  return static_cast<int32_t>(std::clamp<int64_t>(kProbeWork / std::max(count, 1), kFewestGridPoints, kMostGridPoints));
+}
+
+double Sharpness(const AnalogSection& section) {
+  const bool resonates = section.degree == 2 && section.denominator[0] > 0;
+  return resonates ? std::sqrt(section.denominator[0]) / section.denominator[1] : 0;
+}
+
+// Writes the indices of the sections whose resonances are to be probed, sharpest first, and returns how many.
+int32_t SharpestResonances(const AnalogSection* sections, int32_t count, int32_t* order) {
+  int32_t sharp = 0;
   for (int32_t j = 0; j < count; ++j) {
-    if (sections[j].degree == 2 && sections[j].denominator[0] > 0 && sharpness(j) < kSharpest) order[found++] = j;
+    const double sharpness = Sharpness(sections[j]);
+    if (sharpness >= kResolved && sharpness < kSharpest) order[sharp++] = j;
   }
-  const int32_t kept = std::min(found, GainProbes::kResonances);
-  std::partial_sort(order, order + kept, order + found,
-                    [&](int32_t i, int32_t j) { return sharpness(i) > sharpness(j); });
-  for (int32_t k = 0; k < kept; ++k) omegas[k] = std::sqrt(sections[order[k]].denominator[0]);
+  const int64_t affordable = kProbeWork / (std::max(int64_t{count}, int64_t{1}) * std::ssize(kAcrossResonance));
+  const int32_t kept = static_cast<int32_t>(std::min<int64_t>(sharp, std::max<int64_t>(kFewestResonances, affordable)));
+  std::partial_sort(order, order + kept, order + sharp,
+                    [&](int32_t i, int32_t j) { return Sharpness(sections[i]) > Sharpness(sections[j]); });
   return kept;
 }
 
-// None is at an edge itself, where the gain of a steep prototype hangs on the last digit of the frequency.
+// Writes the prototype frequencies to probe, and returns how many: the grid, then kAcrossResonance around each of the
+// resonances in `order`.
+int64_t PrototypeFrequencies(const AnalogSection* sections, int32_t count, const int32_t* order, int32_t resonances,
+                             double* omegas) {
+  const int32_t grid = GridPoints(count);
+  int64_t found = 0;
+  for (int32_t i = 0; i < grid; ++i) omegas[found++] = kGridLowest * std::pow(10, kGridDecades * (i + 0.5) / grid);
+  for (const int32_t j : std::span(order, resonances)) {
+    const double distance = sections[j].denominator[1] / 2;
+    const double resonance = std::sqrt(std::max(sections[j].denominator[0] - distance * distance, 0.0));
+    for (const double across : kAcrossResonance) {
+      const double omega = resonance + across * distance;
+      if (omega > 0) omegas[found++] = omega;
+    }
+  }
+  return found;
+}
+
 ErrorCode ProbesOfPrototype(const AnalogSection* sections, int32_t count, int32_t filter_type,
                             const IIRRequest& request, GainProbes* out) {
   constexpr double kNextToNyquist = 0.5 - 1e-7;
-  constexpr double kAwayFromEdges[] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 1.05, 1.4, 5.0};
-  constexpr int32_t kFixed = std::size(kAwayFromEdges);
   Scratch<int32_t> order(count);
   if (!order) return kErrOutOfMemory;
-  double omegas[kFixed + GainProbes::kResonances];
-  const int32_t probed = kFixed + Resonances(sections, count, order, std::copy_n(kAwayFromEdges, kFixed, omegas));
+  const int32_t resonances = SharpestResonances(sections, count, order);
+  const int64_t room = GridPoints(count) + resonances * std::ssize(kAcrossResonance);
+  Scratch<double> omegas(room);
   GainProbes& probes = *out;
   probes = {};
+  probes.frequencies = Scratch<double>(2 * room);
+  probes.gains = Scratch<double>(2 * room);
+  if (!omegas || !probes.frequencies || !probes.gains) return kErrOutOfMemory;
+  const int64_t probed = PrototypeFrequencies(sections, count, order, resonances, omegas);
   probes.reaches_nyquist = HasTwoEdges(filter_type) && request.f_high / request.fs > kNextToNyquist;
   const double low = Prewarp(request.f_low, request.fs);
-  for (const double omega : std::span(omegas, probed)) {
-    double log_gain = 0;
-    for (int32_t j = 0; j < count; ++j) log_gain += LogGain(sections[j].numerator, sections[j].denominator, omega);
-    const double gain = std::exp(log_gain), stretch = PassesNyquist(filter_type) ? 1 / omega : omega;
+  for (const double omega : std::span(omegas.data(), probed)) {
+    LogGain log_gain;
+    for (int32_t j = 0; j < count; ++j) log_gain.Multiply(sections[j].numerator, sections[j].denominator, omega);
+    const double gain = std::exp(log_gain.Value()), stretch = PassesNyquist(filter_type) ? 1 / omega : omega;
     if (HasTwoEdges(filter_type)) {
       const double high = Prewarp(request.f_high, request.fs), half_width = stretch * (high - low) / 2;
       const double above = half_width + std::sqrt(half_width * half_width + high * low);

@@ -9,6 +9,7 @@
 
 #include "filter/iir_design.h"
 #include "frame/complex.h"
+#include "frame/memory.h"
 
 namespace quern {
 
@@ -43,31 +44,60 @@ struct AnalogSection {
 // Lowest power first.
 using Quartic = std::array<double, 5>;
 
-// Of a quotient of polynomials in s, at s = jω. The plain product of many sections' gains could overflow on the way.
+// |p(jω)|² of a polynomial in s, lowest power first.
 template <size_t kLength>
-double LogGain(const std::array<double, kLength>& numerator, const std::array<double, kLength>& denominator,
-               double omega) {
-  const auto modulus = [omega](const std::array<double, kLength>& p) {
-    Complex value = 0;
-    for (size_t k = kLength; k-- > 0;) value = value * Complex(0, omega) + p[k];
-    return Abs(value);
-  };
-  return std::log(modulus(numerator) / modulus(denominator));
+double SquaredModulus(const std::array<double, kLength>& p, double omega) {
+  const double x = -omega * omega;
+  double even = 0, odd = 0;
+  for (size_t k = kLength; k-- > 0;) {
+    double& part = k % 2 == 0 ? even : odd;
+    part = part * x + p[k];
+  }
+  odd *= omega;
+  return even * even + odd * odd;
 }
 
-// The gains that a design should have on both sides of its edges.
-struct GainProbes {
-  static constexpr int32_t kResonances = 8;
-  static constexpr int32_t kCapacity = 2 * (13 + kResonances);
+// The log of a product of many gains, which taken whole could overflow, and taken one at a time would cost a
+// logarithm each. The squared gains of four sections stay well inside the range of a double, short of a pole or zero
+// on the axis, which gives infinity or zero as the whole product would.
+class LogGain {
+ public:
+  template <size_t kLength>
+  void Multiply(const std::array<double, kLength>& numerator, const std::array<double, kLength>& denominator,
+                double omega) {
+    product_ *= SquaredModulus(numerator, omega) / SquaredModulus(denominator, omega);
+    if (++pending_ == kFold) Fold();
+  }
 
+  double Value() {
+    Fold();
+    return log_ / 2;
+  }
+
+ private:
+  static constexpr int32_t kFold = 4;
+
+  void Fold() {
+    log_ += std::log(product_);
+    product_ = 1;
+    pending_ = 0;
+  }
+
+  double log_ = 0, product_ = 1;
+  int32_t pending_ = 0;
+};
+
+// The gains that a design should have, at frequencies that sample its whole response: a grid, and around each
+// resonance that is too sharp for the grid, points as close as its poles are to the axis.
+struct GainProbes {
   void Add(double frequency, double gain) {
     frequencies[count] = frequency;
     gains[count++] = gain;
   }
 
-  double frequencies[kCapacity] = {};  // Prewarped.
-  double gains[kCapacity] = {};
-  int32_t count = 0;
+  Scratch<double> frequencies;  // Prewarped.
+  Scratch<double> gains;
+  int64_t count = 0;
   bool reaches_nyquist = false;  // The upper edge is then none: its poles lie on its zeros, at z = -1.
 };
 
@@ -97,7 +127,7 @@ inline bool IsValidLevel(double decibels) {
 ErrorCode CheckOrderAndEdges(const IIRRequest& request);
 ErrorCode CheckBelowNyquist(const IIRRequest& request);
 
-// kErrInvalidPolynomial if the record's cascade is unstable, or misses one of the gains by more than 0.1.
+// kErrInvalidPolynomial if the record's cascade is unstable, or misses one of the gains by more than 0.01.
 ErrorCode CheckCascade(const IIRFilterRecord& record, const GainProbes& probes);
 
 // Checks the record, runs the generator of its filter type, converts the sections to the structure it asks for, and

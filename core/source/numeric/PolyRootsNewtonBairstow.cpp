@@ -56,14 +56,22 @@ Factor BairstowCorrection(const double* c, int32_t n, Factor factor) {
   return {(b0 * q3 - b1 * q2) / determinant, (b1 * q1 - b0 * q2) / determinant};
 }
 
-double RelativeChange(double change, double value, double last) {
-  if (value != 0) return std::abs(change / value);
-  return change == 0 ? 0 : last;
+// The change of r counts against the larger of |r| and √|s|, which the roots' moduli share: a pair near the imaginary
+// axis has r heading for zero, where its change relative to itself stays near 1 however close the pair is. The change
+// of s counts against |s|, which keeps a small root of a real pair accurate, or against r² when s is zero.
+Factor ChangeOf(Factor correction, Factor factor, Factor last) {
+  const auto measure = [](double change, double scale, double last_change) {
+    if (scale != 0) return std::abs(change / scale);
+    return change == 0 ? 0 : last_change;
+  };
+  const double r_scale = std::max(std::abs(factor.r), std::sqrt(std::abs(factor.s)));
+  const double s_scale = factor.s != 0 ? std::abs(factor.s) : factor.r * factor.r;
+  return {measure(correction.r, r_scale, last.r), measure(correction.s, s_scale, last.s)};
 }
 
-// Iterates while the relative changes shrink. The first must be below a tenth in each coefficient, except in one that
-// is next to zero. After that it is the larger of the two that must shrink: near a root one of them may grow for a step
-// or two while the pair converges, and judging each alone stopped such pairs far short of the tolerance.
+// Iterates while the changes shrink. The first must be below a tenth in each coefficient, except in one that is next
+// to zero. After that it is the larger of the two that must shrink: near a root one of them may grow for a step or two
+// while the pair converges, and judging each alone stopped such pairs far short of the tolerance.
 Factor PolishFactor(const double* c, int32_t n, Factor guess, int32_t limit, double tolerance) {
   constexpr double kFirstChange = 0.1, kFirstChangeNearZero = 1.2, kNearZero = 1e-12;
   Factor last{std::abs(guess.r) < kNearZero * std::abs(guess.s) ? kFirstChangeNearZero : kFirstChange,
@@ -71,7 +79,7 @@ Factor PolishFactor(const double* c, int32_t n, Factor guess, int32_t limit, dou
   Factor factor = guess;
   for (int32_t iteration = 0; iteration < limit; ++iteration) {
     const Factor correction = BairstowCorrection(c, n, factor);
-    const Factor change{RelativeChange(correction.r, factor.r, last.r), RelativeChange(correction.s, factor.s, last.s)};
+    const Factor change = ChangeOf(correction, factor, last);
     const bool r_settled = change.r < tolerance, s_settled = change.s < tolerance;
     const Factor bound = iteration == 0 ? last : Factor{std::max(last.r, last.s), std::max(last.r, last.s)};
     if (!(r_settled || change.r < bound.r) || !(s_settled || change.s < bound.s)) return factor;
