@@ -95,6 +95,22 @@ TEST(Tricomi, BySeriesOrQuadrature) {
                     });
 }
 
+// For a whole a <= 0, U is a polynomial in x. Negative b is where the recurrence in a goes astray, b > 0 where the
+// polynomial's terms cancel.
+TEST(Tricomi, AsAPolynomial) {
+  ExpectClose(1e-13, {
+                         {At(TS_Tricomi, 1, -20, -19), 1},
+                         {At(TS_Tricomi, 0.5, -20, -19), 9.5367431640625e-07},
+                         {At(TS_Tricomi, 0.01, -30, -11), 0.54614086369997258},
+                         {At(TS_Tricomi, 0.1, -15, -8), 0.0033922437141010017},
+                         {At(TS_Tricomi, 0.01, -8, -7), 1.0000000000000002e-16},
+                         {At(TS_Tricomi, 0.1077, -28, -14.046), -3.0978221860271014e+19},
+                         {At(TS_Tricomi, 3, -40, -25.5), 7.8547270377507452e+37},
+                         {At(TS_Tricomi, 40, -60, 2.5), 1.9095755970151518e+89},
+                         {At(TS_Tricomi, 50, -25, 10), -9.4188385809313236e+33},
+                     });
+}
+
 TEST(ParabolicCylinder, ThroughTricomi) {
   ExpectClose(1e-12, {
                          {At(TS_ParabolicCylinder, 10, 0.5), 4.397192983117746e-11},

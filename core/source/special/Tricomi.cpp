@@ -1,7 +1,10 @@
 // U(a, b, x) from two series of M below x = 6 and by its asymptotic series above, and by quadrature wherever the first
-// cancels or the second diverges too early. DLMF 13.2.42, 13.3.7, 13.4.4 and 13.7.3.
+// cancels or the second diverges too early; for a whole a <= 0 as the polynomial it is. DLMF 13.2.7, 13.2.42, 13.3.7,
+// 13.4.4 and 13.7.3.
 
 #include <algorithm>
+#include <cstdint>
+#include <numbers>
 #include <utility>
 
 #include "special/gamma.h"
@@ -62,6 +65,45 @@ double Asymptotically(double a, double b, double x) {
   return iDNaN;
 }
 
+// U(−m, b, x) for a whole m >= 0, a polynomial of degree m (DLMF 13.2.7), summed from its top term or by the recurrence
+// in m, whichever estimates the smaller error: the sum cancels where the polynomial oscillates, and the recurrence
+// loses the polynomial to the other solution for some negative b.
+ScaledEstimate TricomiPolynomial(double m, double b, double x) {
+  // Kummer's transformation to a degree below m, where a factor of the recurrence would vanish on the way
+  // (DLMF 13.2.40).
+  if (IsWhole(b) && b <= 0 && b >= 2 - m) {
+    ScaledEstimate transformed = TricomiPolynomial(m - 1 + b, 2 - b, x);
+    transformed.exponent += (1 - b) * std::log(x);
+    return transformed;
+  }
+  const auto n = static_cast<int64_t>(m);
+  double term = 1, sum = 1, size = 1, exponent = m * std::log(x);
+  for (int64_t s = n - 1; s >= 0; --s) {
+    term *= (s + 1.0) / (n - s) * (-b - s) / x;
+    sum += term;
+    size += std::abs(term);
+    if (std::abs(term) > 0x1p500) {
+      term *= 0x1p-500, sum *= 0x1p-500, size *= 0x1p-500;
+      exponent += 500 * std::numbers::ln2;
+    }
+  }
+  const ScaledEstimate series = {sum, exponent, (m + 2) * kEpsilon * size / std::abs(sum)};
+  if (series.error < 1e-14) return series;
+  const ScaledEstimate recurrence = ForwardRecurrence(1, x - b, n, [b, x](int64_t k) {
+    return std::pair{x - b - 2.0 * k, k * (1 - b - k)};
+  });
+  return recurrence.error < series.error ? recurrence : series;
+}
+
+// Through the polynomial, e^ln_factor·U(a, b, x) for a whole a <= 0 and x > 0.
+double FromPolynomial(double a, double b, double x, double ln_factor) {
+  if (-a > kMaxSteps) return NotConverged();
+  const auto [mantissa, exponent, error] = TricomiPolynomial(-a, b, x);
+  const double value = TimesExp(mantissa, exponent + ln_factor);
+  if (error < kGoodEnough) return value;
+  return error < kBarelyUsable ? Flagged(PrecisionLoss, value) : NotConverged();
+}
+
 double OrByIntegral(double value, double a, double b, double x) {
   if (std::isfinite(value)) return value;
   // The recurrence from 1 + a would round a tiny a away. U is 1 at a = 0, and as good as linear up to here.
@@ -74,11 +116,12 @@ double OrByIntegral(double value, double a, double b, double x) {
 
 // The integral needs a > 0, so lower values are reached by the recurrence in a.
 double special::TricomiByIntegral(double a, double b, double x, double ln_factor) {
-  const double steps = IsPoleOfGamma(a) ? -a : std::max(std::ceil(1 - a), 0.0);
+  if (IsPoleOfGamma(a)) return FromPolynomial(a, b, x, ln_factor);
+  const double steps = std::max(std::ceil(1 - a), 0.0);
   if (steps > kMaxSteps) return NotConverged();
-  auto [at, exponent] = IsPoleOfGamma(a) ? Scaled{1, 0} : Quadrature(a + steps, b, x);
+  auto [at, exponent] = Quadrature(a + steps, b, x);
   double above = 0;
-  if (steps > 0 && !IsPoleOfGamma(a)) {
+  if (steps > 0) {
     const Scaled next = Quadrature(a + steps + 1, b, x);
     above = TimesExp(next.mantissa, next.exponent - exponent);
   }
@@ -94,6 +137,7 @@ double qkTricomiSmallX(double a, double b, double x) {
   if (!AreFinite(a, b, x)) return iDNaN;
   if (x < 0) return OutOfDomain();
   if (x < kEpsilon) return Flagged(x == 0 ? Singularity : Overflow, iDInf);
+  if (IsPoleOfGamma(a)) return FromPolynomial(a, b, x, 0);
   if (std::abs(b - std::rint(b)) >= 1e-4) return OrByIntegral(FromKummerSeries(a, b, x), a, b, x);
   // At a whole b the formula is 0/0.
   constexpr double kAside = 0.0005;
@@ -102,7 +146,8 @@ double qkTricomiSmallX(double a, double b, double x) {
 
 double qkTricomi(double a, double b, double x) {
   if (!AreFinite(a, b, x)) return iDNaN;
-  return x < 6 ? qkTricomiSmallX(a, b, x) : OrByIntegral(Asymptotically(a, b, x), a, b, x);
+  if (x < 6) return qkTricomiSmallX(a, b, x);
+  return IsPoleOfGamma(a) ? FromPolynomial(a, b, x, 0) : OrByIntegral(Asymptotically(a, b, x), a, b, x);
 }
 
 }  // namespace quern
