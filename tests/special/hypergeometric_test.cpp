@@ -39,6 +39,25 @@ TEST(Gauss, AvoidsOrAdmitsCancellation) {
   EXPECT_NEAR(At(TS_Gauss, 0.3920638532475769, -1.5, 2.25, 1.1), 0, 1e-15);
 }
 
+// Legendre, Chebyshev and other Jacobi polynomials of high degree, whose series cancel past the range of a double.
+TEST(Gauss, PolynomialsOfHighDegree) {
+  ExpectClose(1e-12, {
+                         {At(TS_Gauss, 0.5, -1000, 1001, 1), 0.025225018178360802},
+                         {At(TS_Gauss, 0.5, 1000, -1000, 0.5), 1.0},
+                         {At(TS_Gauss, 0.2, -1000, 1001, 1), -0.027620242875968682},
+                         {At(TS_Gauss_2011, 0.9, 500, -500, 0.5), 0.25968171491259803},
+                         {At(TS_Gauss, 0.3, -100, 101, 1), -0.072258202125684525},
+                         {At(TS_Gauss, -0.7, -300, 300.5, 1.5), 3.3869227442939349e+195},
+                         {At(TS_Gauss, 0.85, -200, 230.5, 4.7), 131.78608188904552},
+                         {At(TS_Gauss, 0.5, -1000, -400.5, 20), 1.2903780391251159e+254},
+                         {At(TS_Gauss, 0.5, -1000, 5, 3), 7.7072953758342662e-297},
+                     });
+  // No method reaches these, the last because a is not quite whole; but a bounded value is never infinite.
+  for (const double value : {At(TS_Gauss, 0.7, -1000, 2.5, 3.5), At(TS_Gauss, 0.5, -1000 - 1e-12, 1001, 1)}) {
+    EXPECT_FALSE(std::isinf(value)) << value;
+  }
+}
+
 TEST(Gauss, AtItsEdges) {
   ExpectClose(0, {
                      {At(TS_Gauss, -1.5, 1, 1, 2), iDNaN},
