@@ -114,10 +114,10 @@ TEST(Tricomi, BySeriesOrQuadrature) {
                     });
 }
 
-// For a whole a <= 0, U is a polynomial in x. Negative b is where the recurrence in a goes astray, b > 0 where the
-// polynomial's terms cancel.
+// For a whole a <= 0, U is a polynomial in x. Negative b is where the recurrence in a goes astray, and where the
+// terms cancel beyond what a double holds; b > 0 where they cancel further still.
 TEST(Tricomi, AsAPolynomial) {
-  ExpectClose(1e-13, {
+  ExpectClose(1e-14, {
                          {At(TS_Tricomi, 1, -20, -19), 1},
                          {At(TS_Tricomi, 0.5, -20, -19), 9.5367431640625e-07},
                          {At(TS_Tricomi, 0.01, -30, -11), 0.54614086369997258},
@@ -125,6 +125,8 @@ TEST(Tricomi, AsAPolynomial) {
                          {At(TS_Tricomi, 0.01, -8, -7), 1.0000000000000002e-16},
                          {At(TS_Tricomi, 0.1077, -28, -14.046), -3.0978221860271014e+19},
                          {At(TS_Tricomi, 3, -40, -25.5), 7.8547270377507452e+37},
+                         {At(TS_Tricomi, 11.3, -58, -27.25), -4.3539730925172414e+71},
+                         {At(TS_Tricomi, 8.5, -30, -19.25), -4.3415812084481239e+29},
                          {At(TS_Tricomi, 40, -60, 2.5), 1.9095755970151518e+89},
                          {At(TS_Tricomi, 50, -25, 10), -9.4188385809313236e+33},
                      });

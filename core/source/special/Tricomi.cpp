@@ -65,29 +65,71 @@ double Asymptotically(double a, double b, double x) {
   return iDNaN;
 }
 
-// U(−m, b, x) for a whole m >= 0, a polynomial of degree m (DLMF 13.2.7), summed from its top term or by the recurrence
-// in m, whichever estimates the smaller error: the sum cancels where the polynomial oscillates, and the recurrence
-// loses the polynomial to the other solution for some negative b.
+// A double-double, value + tail with |tail| <= ulp(value)/2, and what a sum that cancels needs of its arithmetic.
+struct Twofold {
+  double value, tail;
+};
+
+// For |tail| <= |value|.
+Twofold Normalised(double value, double tail) {
+  const double sum = value + tail;
+  return {sum, tail - (sum - value)};
+}
+
+Twofold Exactly(double p, double q) {
+  const double sum = p + q, back = sum - p;
+  return {sum, (p - (sum - back)) + (q - back)};
+}
+
+Twofold operator+(Twofold p, Twofold q) {
+  const Twofold sum = Exactly(p.value, q.value);
+  return Normalised(sum.value, sum.tail + p.tail + q.tail);
+}
+
+Twofold operator*(Twofold p, Twofold q) {
+  const double product = p.value * q.value;
+  return Normalised(product, std::fma(p.value, q.value, -product) + (p.value * q.tail + p.tail * q.value));
+}
+
+Twofold operator/(Twofold p, double d) {
+  const double quotient = p.value / d;
+  return Normalised(quotient, (std::fma(-quotient, d, p.value) + p.tail) / d);
+}
+
+// estimate·x^p, exactly where that stays in range.
+ScaledEstimate TimesPower(ScaledEstimate estimate, double x, double p) {
+  const double power = std::pow(x, p), product = estimate.mantissa * power;
+  if (std::isnormal(power) && std::isnormal(product)) {
+    estimate.mantissa = product;
+  } else {
+    estimate.exponent += p * std::log(x);
+  }
+  return estimate;
+}
+
+// U(−m, b, x) for a whole m >= 0, a polynomial of degree m (DLMF 13.2.7). Its terms are summed from the top one down in
+// double-double, which outlasts most cancellation; where the polynomial oscillates and they cancel further, the
+// recurrence in m serves, which is stable there but not for every negative b.
 ScaledEstimate TricomiPolynomial(double m, double b, double x) {
   // Kummer's transformation to a degree below m, where a factor of the recurrence would vanish on the way
   // (DLMF 13.2.40).
-  if (IsWhole(b) && b <= 0 && b >= 2 - m) {
-    ScaledEstimate transformed = TricomiPolynomial(m - 1 + b, 2 - b, x);
-    transformed.exponent += (1 - b) * std::log(x);
-    return transformed;
-  }
+  if (IsWhole(b) && b <= 0 && b >= 2 - m) return TimesPower(TricomiPolynomial(m - 1 + b, 2 - b, x), x, 1 - b);
   const auto n = static_cast<int64_t>(m);
-  double term = 1, sum = 1, size = 1, exponent = m * std::log(x);
+  Twofold term = {1, 0}, sum = {1, 0};
+  double size = 1, exponent = 0;
   for (int64_t s = n - 1; s >= 0; --s) {
-    term *= (s + 1.0) / (n - s) * (-b - s) / x;
-    sum += term;
-    size += std::abs(term);
-    if (std::abs(term) > 0x1p500) {
-      term *= 0x1p-500, sum *= 0x1p-500, size *= 0x1p-500;
+    term = term * Twofold{s + 1.0, 0} / static_cast<double>(n - s) * Exactly(-b, -static_cast<double>(s)) / x;
+    sum = sum + term;
+    size += std::abs(term.value);
+    if (std::abs(term.value) > 0x1p500) {
+      constexpr Twofold kDown = {0x1p-500, 0};
+      term = term * kDown, sum = sum * kDown, size *= 0x1p-500;
       exponent += 500 * std::numbers::ln2;
     }
   }
-  const ScaledEstimate series = {sum, exponent, (m + 2) * kEpsilon * size / std::abs(sum)};
+  // Each term carries a few roundings of a double-double for each of its factors, and the sum one of a double.
+  const double error = 16 * (m + 2) * kEpsilon * kEpsilon * size / std::abs(sum.value) + kEpsilon;
+  const ScaledEstimate series = TimesPower({sum.value, exponent, error}, x, m);
   if (series.error < 1e-14) return series;
   const ScaledEstimate recurrence = ForwardRecurrence(1, x - b, n, [b, x](int64_t k) {
     return std::pair{x - b - 2.0 * k, k * (1 - b - k)};
