@@ -80,7 +80,7 @@ TEST(Kummer, ForEitherSignOfX) {
                          {At(TS_Kummer, -700, -2.5, 1), 3935822.3708314304},
                          {At(TS_Kummer, 100, 1e-20, 1), 2.7155527448538797e+21},
                          {At(TS_Kummer, 10, 1, -40.5), 0.7985615075770333},
-                         {At(TS_Kummer, -40, 40, 1), iDNaN},
+                         {At(TS_Kummer, -40, 40, 1), 1.9518866979073216e-10},
                          {At(TS_Kummer, 1, 2, iDInf), 1},
                          {At(TS_Kummer, 1, iDInf, 2), iDInf},
                          {At(TS_Kummer, iDInf, 1, 2), iDNaN},
@@ -129,6 +129,18 @@ TEST(Tricomi, AsAPolynomial) {
                          {At(TS_Tricomi, 8.5, -30, -19.25), -4.3415812084481239e+29},
                          {At(TS_Tricomi, 40, -60, 2.5), 1.9095755970151518e+89},
                          {At(TS_Tricomi, 50, -25, 10), -9.4188385809313236e+33},
+                     });
+}
+
+// The same polynomials give M(−m, b, x), whose series can lose every digit where it is small.
+TEST(Kummer, AsAPolynomial) {
+  ExpectClose(1e-13, {
+                         {At(TS_Kummer, 52.27, -28, 27.55), 9.4530910181569285e-8},
+                         {At(TS_Kummer, 29.9, -27, 20), -5.1565929218579595e-8},
+                         {At(TS_Kummer, 50, -100, 1), 4847420871.2690465},
+                     });
+  ExpectClose(1e-11, {
+                         {At(TS_Kummer, 0.5, -1000, 2.5), -0.0013564846640386438},
                      });
 }
 

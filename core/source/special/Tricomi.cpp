@@ -107,10 +107,12 @@ ScaledEstimate TimesPower(ScaledEstimate estimate, double x, double p) {
   return estimate;
 }
 
+}  // namespace
+
 // U(−m, b, x) for a whole m >= 0, a polynomial of degree m (DLMF 13.2.7). Its terms are summed from the top one down in
 // double-double, which outlasts most cancellation; where the polynomial oscillates and they cancel further, the
 // recurrence in m serves, which is stable there but not for every negative b.
-ScaledEstimate TricomiPolynomial(double m, double b, double x) {
+ScaledEstimate special::TricomiPolynomial(double m, double b, double x) {
   // Kummer's transformation to a degree below m, where a factor of the recurrence would vanish on the way
   // (DLMF 13.2.40).
   if (IsWhole(b) && b <= 0 && b >= 2 - m) return TimesPower(TricomiPolynomial(m - 1 + b, 2 - b, x), x, 1 - b);
@@ -136,6 +138,8 @@ ScaledEstimate TricomiPolynomial(double m, double b, double x) {
   });
   return recurrence.error < series.error ? recurrence : series;
 }
+
+namespace {
 
 // Through the polynomial, e^ln_factor·U(a, b, x) for a whole a <= 0 and x > 0.
 double FromPolynomial(double a, double b, double x, double ln_factor) {
