@@ -47,8 +47,8 @@ QUERN_API void TS_Beta(double* out, double a, double b, double x);
 // Hypergeometric functions
 //
 // These take x before the parameters. With large parameters their series can cancel, which gives NaN once fewer than
-// about four digits are left. Where M is a polynomial, or 2F1 is one through an a or b that is within 2e-11 of a whole
-// number without being one, digits are counted against its value 1 at x = 0.
+// about four digits are left. Where M is a polynomial and x < 0, or 2F1 is one through an a or b that is within 2e-11
+// of a whole number without being one, digits are counted against its value 1 at x = 0.
 // ---------------------------------------------------------------------------------------------------------------------
 
 // 2F1(a, b; c; x) for −1 <= x <= 1; at x = 1 only for c > a + b. +∞ where c is a pole. The two are the same. Where a
@@ -61,8 +61,8 @@ QUERN_API void TS_Gauss(double* out, double x, double a, double b, double c);
 QUERN_API void TS_Kummer(double* out, double x, double a, double b);
 
 // Tricomi's U(a, b, x) for x >= 0. It is +∞ below x = 2.2e-16 whatever a and b are, and only good to 1e-7 to 1e-4 for
-// a whole b and x < 6 unless a is whole too. For a whole a <= 0 it is a polynomial, which keeps 11 digits up to a = −30
-// with |b| <= 30, and fewer beyond: 8 at a = −60, 5 at a = −200, where 1 in 100 is NaN.
+// a whole b and x < 6 unless a is whole too. For a whole a <= 0 it is a polynomial, good to 1e-14 up to a = −30 with
+// |b| <= 30, and to 5e-10 up to a = −200.
 QUERN_API void TS_Tricomi(double* out, double x, double a, double b);
 
 // The parabolic cylinder function D_v(x) for |v| <= 1e6. Up to x = 2 it is only good to between 1e-8 and 1e-4.
