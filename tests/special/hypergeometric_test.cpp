@@ -51,11 +51,10 @@ TEST(Gauss, PolynomialsOfHighDegree) {
                          {At(TS_Gauss, 0.85, -200, 230.5, 4.7), 131.78608188904552},
                          {At(TS_Gauss, 0.5, -1000, -400.5, 20), 1.2903780391251159e+254},
                          {At(TS_Gauss, 0.5, -1000, 5, 3), 7.7072953758342662e-297},
+                         {At(TS_Gauss, 0.7, -1000, 2.5, 3.5), 2.5523073273964733e-7},
                      });
-  // No method reaches these, the last because a is not quite whole; but a bounded value is never infinite.
-  for (const double value : {At(TS_Gauss, 0.7, -1000, 2.5, 3.5), At(TS_Gauss, 0.5, -1000 - 1e-12, 1001, 1)}) {
-    EXPECT_FALSE(std::isinf(value)) << value;
-  }
+  // The series of this one ends late, as a is not quite whole. It cancels, and must not overflow to an infinity.
+  EXPECT_FALSE(std::isinf(At(TS_Gauss, 0.5, -1000 - 1e-12, 1001, 1)));
 }
 
 TEST(Gauss, AtItsEdges) {

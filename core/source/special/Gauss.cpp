@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numbers>
 #include <utility>
 
 #include "special/gamma.h"
@@ -124,6 +125,29 @@ Estimate InTheDegree(double n, double b, double c, double x, double ln_factor) {
   return {value, std::isfinite(value) && value != 0 ? error * std::abs(value) : iDInf};
 }
 
+// The same after Pfaff's transformation, which keeps the degree (DLMF 15.8.1): (1 − x)^n·2F1(−n, c − b; c; x/(x − 1))
+// for x < 1, with the terms of its sum and their factor kept apart, as either can be out of range where their product
+// is not. For x > 0 the terms do not alternate, and for b < c they do not change sign at all.
+Estimate ByPfaffInTheDegree(double n, double b, double c, double x) {
+  const double z = x / (x - 1), upper = c - b;
+  double term = 1, sum = 1, size = 1, exponent = 0;
+  for (int64_t k = 0; k < static_cast<int64_t>(n) && term != 0; ++k) {
+    term *= (k - n) * (upper + k) / ((c + k) * (k + 1.0)) * z;
+    sum += term;
+    size += std::abs(term);
+    if (std::abs(term) > 0x1p500) {
+      term *= 0x1p-500, sum *= 0x1p-500, size *= 0x1p-500;
+      exponent += 500 * std::numbers::ln2;
+    }
+  }
+  // From x = 0.5 on, 1 − x is exact, and so is its power to rounding where it is in range.
+  const double power = x >= 0.5 && exponent == 0 ? std::pow(1 - x, n) : 0;
+  const double value =
+      std::isnormal(power) && std::isnormal(sum * power) ? sum * power : TimesExp(sum, exponent + n * std::log1p(-x));
+  const double error = (n + 2) * kEpsilon * size * std::abs(value / sum);
+  return {value, std::isfinite(value) && value != 0 ? error : iDInf};
+}
+
 // 2F1(a, b; c; x) where the series ends. Where it cancels, Pfaff's transformation, which may not, and the recurrence in
 // the degree, which does not on the interval of the polynomial, also serve for a whole a <= 0. Failing them, the series
 // is still taken if its error is small against 1, the polynomial's value at x = 0.
@@ -136,8 +160,7 @@ double Terminating(double a, double b, double c, double x) {
   };
   if (IsPoleOfGamma(a) && -a <= kMaxSteps && !IsWithin(series, 1e-14)) {
     consider(InTheDegree(-a, b, c, x, 0));
-    // Pfaff's transformation keeps the degree (DLMF 15.8.1).
-    if (x < 1 && std::isnormal(std::pow(1 - x, -a))) consider(ByPfaffInB(a, b, c, x));
+    if (x < 1) consider(ByPfaffInTheDegree(-a, b, c, x));
     if (x < 1) consider(InTheDegree(-a, c - b, c, x / (x - 1), -a * std::log1p(-x)));
   }
   if (IsWithin(best, kBarelyUsable)) return best.value;
