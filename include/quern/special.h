@@ -53,7 +53,7 @@ QUERN_API void TS_Beta(double* out, double a, double b, double x);
 
 // 2F1(a, b; c; x) for −1 <= x <= 1; at x = 1 only for c > a + b. +∞ where c is a pole. The two are the same. Where a
 // or b is a whole −n <= 0, the polynomial keeps 10 digits or more up to n = 1000 with the other parameters within ±30,
-// and is NaN where it overflows or where no method keeps four digits (0.3 % of such cases).
+// and is NaN where it overflows or, rarely, where no method keeps four digits.
 QUERN_API void TS_Gauss_2011(double* out, double x, double a, double b, double c);
 QUERN_API void TS_Gauss(double* out, double x, double a, double b, double c);
 
