@@ -60,8 +60,8 @@ QUERN_API void TS_Gauss(double* out, double x, double a, double b, double c);
 // Kummer's M(a, b, x) = 1F1(a; b; x). It is NaN where it overflows.
 QUERN_API void TS_Kummer(double* out, double x, double a, double b);
 
-// Tricomi's U(a, b, x) for x >= 0. It is +∞ below x = 2.2e-16 whatever a and b are, and only good to 1e-7 to 1e-4 for
-// a whole b and x < 6 unless a is whole too. For a whole a <= 0 it is a polynomial, good to 1e-14 up to a = −30 with
+// Tricomi's U(a, b, x) for x >= 0. It is +∞ below x = 2.2e-16 whatever b is, and only good to 1e-7 to 1e-4 for a whole
+// b and x < 6. For a whole a <= 0 neither holds: it is a polynomial, also at x = 0, good to 1e-14 up to a = −30 with
 // |b| <= 30, and to 5e-10 up to a = −200.
 QUERN_API void TS_Tricomi(double* out, double x, double a, double b);
 

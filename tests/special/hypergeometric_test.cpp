@@ -128,6 +128,12 @@ TEST(Tricomi, AsAPolynomial) {
                          {At(TS_Tricomi, 8.5, -30, -19.25), -4.3415812084481239e+29},
                          {At(TS_Tricomi, 40, -60, 2.5), 1.9095755970151518e+89},
                          {At(TS_Tricomi, 50, -25, 10), -9.4188385809313236e+33},
+                         {At(TS_Tricomi, 0, -3, 2.5), -39.375},
+                         {At(TS_Tricomi, 0, 0, 5), 1},
+                         {At(TS_Tricomi, 1e-20, -2, 1), 2},
+                         {At(TS_Tricomi, 1e-300, -5, -2.5), 1.40625},
+                         {At(TS_Tricomi, 1e-300, -3, 0), 6.0000000000000002e-300},
+                         {At(TS_Tricomi, 0, -3, -2), 0},
                      });
 }
 

@@ -116,7 +116,21 @@ ScaledEstimate special::TricomiPolynomial(double m, double b, double x) {
   // Kummer's transformation to a degree below m, where a factor of the recurrence would vanish on the way
   // (DLMF 13.2.40).
   if (IsWhole(b) && b <= 0 && b >= 2 - m) return TimesPower(TricomiPolynomial(m - 1 + b, 2 - b, x), x, 1 - b);
+  // U(a, a + 1, x) = x^−a, where every term but the top one is 0.
+  if (b == 1 - m) return TimesPower({1, 0, kEpsilon}, x, m);
   const auto n = static_cast<int64_t>(m);
+  if (x < kEpsilon) {
+    // The terms fall fast from the lowest one, (−1)^m·(b)_m = Γ(1 − b)/Γ(1 − b − m), where from the top they would
+    // overflow. None of the divisors is 0, as the whole b that would make one so have gone above.
+    double term = 1, sum = 0, size = 0;
+    for (int64_t k = 0; k < n; ++k) term *= -b - k;
+    for (int64_t s = 0; s <= n && term != 0; ++s) {
+      sum += term;
+      size += std::abs(term);
+      term *= (n - s) / (s + 1.0) * x / (-b - s);
+    }
+    return {sum, 0, (m + 2) * kEpsilon * size / std::abs(sum)};
+  }
   Twofold term = {1, 0}, sum = {1, 0};
   double size = 1, exponent = 0;
   for (int64_t s = n - 1; s >= 0; --s) {
@@ -182,8 +196,9 @@ double special::TricomiByIntegral(double a, double b, double x, double ln_factor
 double qkTricomiSmallX(double a, double b, double x) {
   if (!AreFinite(a, b, x)) return iDNaN;
   if (x < 0) return OutOfDomain();
-  if (x < kEpsilon) return Flagged(x == 0 ? Singularity : Overflow, iDInf);
+  // A polynomial is finite at 0 too.
   if (IsPoleOfGamma(a)) return FromPolynomial(a, b, x, 0);
+  if (x < kEpsilon) return Flagged(x == 0 ? Singularity : Overflow, iDInf);
   if (std::abs(b - std::rint(b)) >= 1e-4) return OrByIntegral(FromKummerSeries(a, b, x), a, b, x);
   // At a whole b the formula is 0/0.
   constexpr double kAside = 0.0005;
