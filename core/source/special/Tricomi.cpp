@@ -155,7 +155,7 @@ ScaledEstimate special::TricomiPolynomial(double m, double b, double x) {
 
 namespace {
 
-// Through the polynomial, e^ln_factor·U(a, b, x) for a whole a <= 0 and x > 0.
+// Through the polynomial, e^ln_factor·U(a, b, x) for a whole a <= 0 and x >= 0.
 double FromPolynomial(double a, double b, double x, double ln_factor) {
   if (-a > kMaxSteps) return NotConverged();
   const auto [mantissa, exponent, error] = TricomiPolynomial(-a, b, x);

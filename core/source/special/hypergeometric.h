@@ -85,7 +85,7 @@ ScaledEstimate ForwardRecurrence(double y0, double y1, int64_t n, Coefficients c
   return {at[0], exponent, std::isnan(error) ? iDInf : error};
 }
 
-// U(−m, b, x) for a whole m >= 0 and x > 0, the polynomial that it is there.
+// U(−m, b, x) for a whole m >= 0 and x >= 0, the polynomial that it is there.
 ScaledEstimate TricomiPolynomial(double m, double b, double x);
 
 // The power series of 2F1, unchecked.
