@@ -47,10 +47,13 @@ QUERN_API void TS_Beta(double* out, double a, double b, double x);
 // Hypergeometric functions
 //
 // These take x before the parameters. With large parameters their series can cancel, which gives NaN once fewer than
-// about four digits are left. Where 2F1 or M is a polynomial, digits are counted against its value 1 at x = 0.
+// about four digits are left. Where M is a polynomial and x < 0, or 2F1 is one through an a or b that is within 2e-11
+// of a whole number without being one, digits are counted against its value 1 at x = 0.
 // ---------------------------------------------------------------------------------------------------------------------
 
-// 2F1(a, b; c; x) for −1 <= x <= 1; at x = 1 only for c > a + b. +∞ where c is a pole. The two are the same.
+// 2F1(a, b; c; x) for −1 <= x <= 1; at x = 1 only for c > a + b. +∞ where c is a pole. The two are the same. Where a
+// or b is a whole −n <= 0, the polynomial keeps 10 digits or more up to n = 1000 with the other parameters within ±30,
+// and is NaN where it overflows or, rarely, where no method keeps four digits.
 QUERN_API void TS_Gauss_2011(double* out, double x, double a, double b, double c);
 QUERN_API void TS_Gauss(double* out, double x, double a, double b, double c);
 
@@ -58,7 +61,8 @@ QUERN_API void TS_Gauss(double* out, double x, double a, double b, double c);
 QUERN_API void TS_Kummer(double* out, double x, double a, double b);
 
 // Tricomi's U(a, b, x) for x >= 0. It is +∞ below x = 2.2e-16 whatever b is, and only good to 1e-7 to 1e-4 for a whole
-// b and x < 6.
+// b and x < 6. For a whole a <= 0 neither holds: it is a polynomial, also at x = 0, good to 1e-14 up to a = −30 with
+// |b| <= 30, and to 5e-10 up to a = −200.
 QUERN_API void TS_Tricomi(double* out, double x, double a, double b);
 
 // The parabolic cylinder function D_v(x) for |v| <= 1e6. Up to x = 2 it is only good to between 1e-8 and 1e-4.

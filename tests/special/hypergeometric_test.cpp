@@ -39,6 +39,24 @@ TEST(Gauss, AvoidsOrAdmitsCancellation) {
   EXPECT_NEAR(At(TS_Gauss, 0.3920638532475769, -1.5, 2.25, 1.1), 0, 1e-15);
 }
 
+// Legendre, Chebyshev and other Jacobi polynomials of high degree, whose series cancel past the range of a double.
+TEST(Gauss, PolynomialsOfHighDegree) {
+  ExpectClose(1e-12, {
+                         {At(TS_Gauss, 0.5, -1000, 1001, 1), 0.025225018178360802},
+                         {At(TS_Gauss, 0.5, 1000, -1000, 0.5), 1.0},
+                         {At(TS_Gauss, 0.2, -1000, 1001, 1), -0.027620242875968682},
+                         {At(TS_Gauss_2011, 0.9, 500, -500, 0.5), 0.25968171491259803},
+                         {At(TS_Gauss, 0.3, -100, 101, 1), -0.072258202125684525},
+                         {At(TS_Gauss, -0.7, -300, 300.5, 1.5), 3.3869227442939349e+195},
+                         {At(TS_Gauss, 0.85, -200, 230.5, 4.7), 131.78608188904552},
+                         {At(TS_Gauss, 0.5, -1000, -400.5, 20), 1.2903780391251159e+254},
+                         {At(TS_Gauss, 0.5, -1000, 5, 3), 7.7072953758342662e-297},
+                         {At(TS_Gauss, 0.7, -1000, 2.5, 3.5), 2.5523073273964733e-7},
+                     });
+  // The series of this one ends late, as a is not quite whole. It cancels, and must not overflow to an infinity.
+  EXPECT_FALSE(std::isinf(At(TS_Gauss, 0.5, -1000 - 1e-12, 1001, 1)));
+}
+
 TEST(Gauss, AtItsEdges) {
   ExpectClose(0, {
                      {At(TS_Gauss, -1.5, 1, 1, 2), iDNaN},
@@ -61,7 +79,7 @@ TEST(Kummer, ForEitherSignOfX) {
                          {At(TS_Kummer, -700, -2.5, 1), 3935822.3708314304},
                          {At(TS_Kummer, 100, 1e-20, 1), 2.7155527448538797e+21},
                          {At(TS_Kummer, 10, 1, -40.5), 0.7985615075770333},
-                         {At(TS_Kummer, -40, 40, 1), iDNaN},
+                         {At(TS_Kummer, -40, 40, 1), 1.9518866979073216e-10},
                          {At(TS_Kummer, 1, 2, iDInf), 1},
                          {At(TS_Kummer, 1, iDInf, 2), iDInf},
                          {At(TS_Kummer, iDInf, 1, 2), iDNaN},
@@ -93,6 +111,42 @@ TEST(Tricomi, BySeriesOrQuadrature) {
   ExpectClose(1e-4, {
                         {At(TS_Tricomi, 6, 1e-20, 100.5), 1.5089278631269758e+60},
                     });
+}
+
+// For a whole a <= 0, U is a polynomial in x. Negative b is where the recurrence in a goes astray, and where the
+// terms cancel beyond what a double holds; b > 0 where they cancel further still.
+TEST(Tricomi, AsAPolynomial) {
+  ExpectClose(1e-14, {
+                         {At(TS_Tricomi, 1, -20, -19), 1},
+                         {At(TS_Tricomi, 0.5, -20, -19), 9.5367431640625e-07},
+                         {At(TS_Tricomi, 0.01, -30, -11), 0.54614086369997258},
+                         {At(TS_Tricomi, 0.1, -15, -8), 0.0033922437141010017},
+                         {At(TS_Tricomi, 0.01, -8, -7), 1.0000000000000002e-16},
+                         {At(TS_Tricomi, 0.1077, -28, -14.046), -3.0978221860271014e+19},
+                         {At(TS_Tricomi, 3, -40, -25.5), 7.8547270377507452e+37},
+                         {At(TS_Tricomi, 11.3, -58, -27.25), -4.3539730925172414e+71},
+                         {At(TS_Tricomi, 8.5, -30, -19.25), -4.3415812084481239e+29},
+                         {At(TS_Tricomi, 40, -60, 2.5), 1.9095755970151518e+89},
+                         {At(TS_Tricomi, 50, -25, 10), -9.4188385809313236e+33},
+                         {At(TS_Tricomi, 0, -3, 2.5), -39.375},
+                         {At(TS_Tricomi, 0, 0, 5), 1},
+                         {At(TS_Tricomi, 1e-20, -2, 1), 2},
+                         {At(TS_Tricomi, 1e-300, -5, -2.5), 1.40625},
+                         {At(TS_Tricomi, 1e-300, -3, 0), 6.0000000000000002e-300},
+                         {At(TS_Tricomi, 0, -3, -2), 0},
+                     });
+}
+
+// The same polynomials give M(−m, b, x), whose series can lose every digit where it is small.
+TEST(Kummer, AsAPolynomial) {
+  ExpectClose(1e-13, {
+                         {At(TS_Kummer, 52.27, -28, 27.55), 9.4530910181569285e-8},
+                         {At(TS_Kummer, 29.9, -27, 20), -5.1565929218579595e-8},
+                         {At(TS_Kummer, 50, -100, 1), 4847420871.2690465},
+                     });
+  ExpectClose(1e-11, {
+                         {At(TS_Kummer, 0.5, -1000, 2.5), -0.0013564846640386438},
+                     });
 }
 
 TEST(ParabolicCylinder, ThroughTricomi) {

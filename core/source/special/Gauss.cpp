@@ -2,6 +2,9 @@
 // to 0.9, and the expansions about x = 1 beyond. DLMF 15.4 and 15.8.
 
 #include <algorithm>
+#include <cstdint>
+#include <numbers>
+#include <utility>
 
 #include "special/gamma.h"
 #include "special/hypergeometric.h"
@@ -104,6 +107,67 @@ double ValueBy(Method usual, double a, double b, double c, double x) {
   return best.error < kBarelyUsable * (std::abs(nearby.value) - nearby.error) ? best.value : NotConverged();
 }
 
+// e^ln_factor·2F1(−n, b; c; x) by the recurrence in n at a fixed a + b = λ, which is that of the Jacobi polynomials
+// P_n^(c − 1, λ − c)(1 − 2x) (DLMF 18.9.2 with 15.9.1); it is stable on their interval and beyond. NaN where a factor
+// of the recurrence vanishes on the way, for a whole λ <= −1.
+Estimate InTheDegree(double n, double b, double c, double x, double ln_factor) {
+  const double lambda = b - n;
+  if (IsWhole(lambda) && lambda <= -1 && lambda >= 3 - 2 * n) return {iDNaN, iDInf};
+  const double t = 1 - 2 * x, mixed = (2 * c - 1 - lambda) * (lambda - 1);
+  const auto [mantissa, exponent, error] =
+      ForwardRecurrence(1, 1 - (1 + lambda) * x / c, static_cast<int64_t>(n), [=](int64_t k) {
+        const double m = k + 1.0, sum = 2 * m + lambda;
+        const double denominator = 2 * (m + lambda - 1) * (sum - 3) * (m + c - 1);
+        return std::pair{(sum - 2) * ((sum - 1) * (sum - 3) * t + mixed) / denominator,
+                         -2 * (m - 1) * (m + lambda - c - 1) * (sum - 1) / denominator};
+      });
+  const double value = TimesExp(mantissa, exponent + ln_factor);
+  return {value, std::isfinite(value) && value != 0 ? error * std::abs(value) : iDInf};
+}
+
+// The same after Pfaff's transformation, which keeps the degree (DLMF 15.8.1): (1 − x)^n·2F1(−n, c − b; c; x/(x − 1))
+// for x < 1, with the terms of its sum and their factor kept apart, as either can be out of range where their product
+// is not. For x > 0 the terms do not alternate, and for b < c they do not change sign at all.
+Estimate ByPfaffInTheDegree(double n, double b, double c, double x) {
+  const double z = x / (x - 1), upper = c - b;
+  double term = 1, sum = 1, size = 1, exponent = 0;
+  for (int64_t k = 0; k < static_cast<int64_t>(n) && term != 0; ++k) {
+    term *= (k - n) * (upper + k) / ((c + k) * (k + 1.0)) * z;
+    sum += term;
+    size += std::abs(term);
+    if (std::abs(term) > 0x1p500) {
+      term *= 0x1p-500, sum *= 0x1p-500, size *= 0x1p-500;
+      exponent += 500 * std::numbers::ln2;
+    }
+  }
+  // From x = 0.5 on, 1 − x is exact, and so is its power to rounding where it is in range.
+  const double power = x >= 0.5 && exponent == 0 ? std::pow(1 - x, n) : 0;
+  const double value =
+      std::isnormal(power) && std::isnormal(sum * power) ? sum * power : TimesExp(sum, exponent + n * std::log1p(-x));
+  const double error = (n + 2) * kEpsilon * size * std::abs(value / sum);
+  return {value, std::isfinite(value) && value != 0 ? error : iDInf};
+}
+
+// 2F1(a, b; c; x) where the series ends. Where it cancels, Pfaff's transformation, which may not, and the recurrence in
+// the degree, which does not on the interval of the polynomial, also serve for a whole a <= 0. Failing them, the series
+// is still taken if its error is small against 1, the polynomial's value at x = 0.
+double Terminating(double a, double b, double c, double x) {
+  if (!IsNearPole(a) || (IsNearPole(b) && b > a)) std::swap(a, b);
+  const Estimate series = GaussSeries(a, b, c, x);
+  Estimate best = series;
+  const auto consider = [&best](Estimate estimate) {
+    if (estimate.error < best.error) best = estimate;
+  };
+  if (IsPoleOfGamma(a) && -a <= kMaxSteps && !IsWithin(series, 1e-14)) {
+    consider(InTheDegree(-a, b, c, x, 0));
+    if (x < 1) consider(ByPfaffInTheDegree(-a, b, c, x));
+    if (x < 1) consider(InTheDegree(-a, c - b, c, x / (x - 1), -a * std::log1p(-x)));
+  }
+  if (IsWithin(best, kBarelyUsable)) return best.value;
+  return std::isfinite(series.value) && series.error <= kBarelyUsable * (std::abs(series.value) + 1) ? series.value
+                                                                                                     : NotConverged();
+}
+
 }  // namespace
 
 double qkGauss2011(double a, double b, double c, double x) {
@@ -115,7 +179,7 @@ double qkGauss2011(double a, double b, double c, double x) {
 
   const auto ends_first = [c](double upper) { return IsNearPole(upper) && std::trunc(upper) > std::trunc(c); };
   if (IsNearPole(c) && !ends_first(a) && !ends_first(b)) return Flagged(Overflow, iDInf);
-  if (IsNearPole(a) || IsNearPole(b)) return qkHyp2F1Series(a, b, c, x);
+  if (IsNearPole(a) || IsNearPole(b)) return Terminating(a, b, c, x);
   if (x == 1) return GammaQuotient(c, d, c - a, c - b);
   if (IsNearPole(c - a) || IsNearPole(c - b)) return ValueBy(ByEuler, a, b, c, x);
   if (x < 0.2) return ValueBy(b > 0 ? ByPfaffInB : ByPfaffInA, a, b, c, x);

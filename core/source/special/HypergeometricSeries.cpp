@@ -49,7 +49,8 @@ double qkHyp2F1Series(double a, double b, double c, double x) {
   if (!AreFinite(a, b, c, x)) return iDNaN;
   if (std::abs(x) > 1 || (x == 1 && a + b >= c)) return OutOfDomain();
   const auto [sum, error] = GaussSeries(a, b, c, x);
-  return error > kBarelyUsable * (std::abs(sum) + 1) ? NotConverged() : sum;
+  // An overflow ends the sum with an infinite error, which the test below must not let through.
+  return std::isfinite(sum) && error <= kBarelyUsable * (std::abs(sum) + 1) ? sum : NotConverged();
 }
 
 double qkHyp2F0(int32_t type, double* err, double a, double b, double x) {

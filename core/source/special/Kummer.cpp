@@ -1,6 +1,9 @@
 // M(a, b, x) by its power series or its expansion for large |x|, whichever estimates the smaller error. For negative x
 // Kummer's transformation first takes away the alternation. DLMF 13.2.2, 13.2.39 and 13.7.2.
 
+#include <cstdint>
+#include <numbers>
+
 #include "special/gamma.h"
 #include "special/hypergeometric.h"
 #include "special/kernels.h"
@@ -40,9 +43,38 @@ Candidate Asymptotically(double a, double b, double x) {
   return AreFinite(estimate.value, estimate.error) ? estimate : Candidate{iDNaN, 1};
 }
 
+// M(−m, b, x) for x > 0 through U(−m, b, x) = (−1)^m·(b)_m·M(−m, b, x) (DLMF 13.2.7), whose evaluation keeps its digits
+// where the series cancels. NaN where (b)_m is 0.
+Candidate AsPolynomial(double a, double b, double x) {
+  const double m = -a;
+  if (m > kMaxSteps) return {iDNaN, 1};
+  // (−1)^m·(b)_m as product·2^scale.
+  double product = MinusOneToThe(m);
+  int scale = 0;
+  for (int64_t k = 0; k < static_cast<int64_t>(m); ++k) {
+    int more;
+    product = std::frexp(product * (b + k), &more);
+    scale += more;
+  }
+  const ScaledEstimate polynomial = TricomiPolynomial(m, b, x);
+  const double quotient = polynomial.mantissa / product;
+  double value = std::ldexp(TimesExp(quotient, polynomial.exponent), -scale);
+  // Both can be out of range where their quotient is not.
+  if (!std::isnormal(value)) value = TimesExp(quotient, polynomial.exponent - scale * std::numbers::ln2);
+  const double error = polynomial.error + m * kEpsilon;
+  return std::isfinite(value) && product != 0 && error < 1 ? Candidate{value, error} : Candidate{iDNaN, 1};
+}
+
 double Untransformed(double a, double b, double x) {
   Candidate series;
   series.value = qkHyp1F1Series(&series.error, a, b, x);
+  // A polynomial's series has an error against 1, which will not do where it is small through cancellation.
+  if (IsPoleOfGamma(a) && x > 0) {
+    const Candidate relative = {series.value, series.error * (1 + 1 / std::abs(series.value))};
+    const Candidate best = relative.error < kGoodEnough ? relative : AsPolynomial(a, b, x);
+    if (best.error < kGoodEnough) return best.value;
+    if (best.error < kBarelyUsable && best.error < relative.error) return Flagged(PrecisionLoss, best.value);
+  }
   if (series.error < kGoodEnough) return series.value;
   // That estimate is absolute for a small sum, which will do only at the zeros of a polynomial.
   if (!IsPoleOfGamma(a)) series.error *= 1 + 1 / std::abs(series.value);

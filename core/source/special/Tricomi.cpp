@@ -1,7 +1,10 @@
 // U(a, b, x) from two series of M below x = 6 and by its asymptotic series above, and by quadrature wherever the first
-// cancels or the second diverges too early. DLMF 13.2.42, 13.3.7, 13.4.4 and 13.7.3.
+// cancels or the second diverges too early; for a whole a <= 0 as the polynomial it is. DLMF 13.2.7, 13.2.42, 13.3.7,
+// 13.4.4 and 13.7.3.
 
 #include <algorithm>
+#include <cstdint>
+#include <numbers>
 #include <utility>
 
 #include "special/gamma.h"
@@ -62,6 +65,105 @@ double Asymptotically(double a, double b, double x) {
   return iDNaN;
 }
 
+// A double-double, value + tail with |tail| <= ulp(value)/2, and what a sum that cancels needs of its arithmetic.
+struct Twofold {
+  double value, tail;
+};
+
+// For |tail| <= |value|.
+Twofold Normalised(double value, double tail) {
+  const double sum = value + tail;
+  return {sum, tail - (sum - value)};
+}
+
+Twofold Exactly(double p, double q) {
+  const double sum = p + q, back = sum - p;
+  return {sum, (p - (sum - back)) + (q - back)};
+}
+
+Twofold operator+(Twofold p, Twofold q) {
+  const Twofold sum = Exactly(p.value, q.value);
+  return Normalised(sum.value, sum.tail + p.tail + q.tail);
+}
+
+Twofold operator*(Twofold p, Twofold q) {
+  const double product = p.value * q.value;
+  return Normalised(product, std::fma(p.value, q.value, -product) + (p.value * q.tail + p.tail * q.value));
+}
+
+Twofold operator/(Twofold p, double d) {
+  const double quotient = p.value / d;
+  return Normalised(quotient, (std::fma(-quotient, d, p.value) + p.tail) / d);
+}
+
+// estimate·x^p, exactly where that stays in range.
+ScaledEstimate TimesPower(ScaledEstimate estimate, double x, double p) {
+  const double power = std::pow(x, p), product = estimate.mantissa * power;
+  if (std::isnormal(power) && std::isnormal(product)) {
+    estimate.mantissa = product;
+  } else {
+    estimate.exponent += p * std::log(x);
+  }
+  return estimate;
+}
+
+}  // namespace
+
+// U(−m, b, x) for a whole m >= 0, a polynomial of degree m (DLMF 13.2.7). Its terms are summed from the top one down in
+// double-double, which outlasts most cancellation; where the polynomial oscillates and they cancel further, the
+// recurrence in m serves, which is stable there but not for every negative b.
+ScaledEstimate special::TricomiPolynomial(double m, double b, double x) {
+  // Kummer's transformation to a degree below m, where a factor of the recurrence would vanish on the way
+  // (DLMF 13.2.40).
+  if (IsWhole(b) && b <= 0 && b >= 2 - m) return TimesPower(TricomiPolynomial(m - 1 + b, 2 - b, x), x, 1 - b);
+  // U(a, a + 1, x) = x^−a, where every term but the top one is 0.
+  if (b == 1 - m) return TimesPower({1, 0, kEpsilon}, x, m);
+  const auto n = static_cast<int64_t>(m);
+  if (x < kEpsilon) {
+    // The terms fall fast from the lowest one, (−1)^m·(b)_m = Γ(1 − b)/Γ(1 − b − m), where from the top they would
+    // overflow. None of the divisors is 0, as the whole b that would make one so have gone above.
+    double term = 1, sum = 0, size = 0;
+    for (int64_t k = 0; k < n; ++k) term *= -b - k;
+    for (int64_t s = 0; s <= n && term != 0; ++s) {
+      sum += term;
+      size += std::abs(term);
+      term *= (n - s) / (s + 1.0) * x / (-b - s);
+    }
+    return {sum, 0, (m + 2) * kEpsilon * size / std::abs(sum)};
+  }
+  Twofold term = {1, 0}, sum = {1, 0};
+  double size = 1, exponent = 0;
+  for (int64_t s = n - 1; s >= 0; --s) {
+    term = term * Twofold{s + 1.0, 0} / static_cast<double>(n - s) * Exactly(-b, -static_cast<double>(s)) / x;
+    sum = sum + term;
+    size += std::abs(term.value);
+    if (std::abs(term.value) > 0x1p500) {
+      constexpr Twofold kDown = {0x1p-500, 0};
+      term = term * kDown, sum = sum * kDown, size *= 0x1p-500;
+      exponent += 500 * std::numbers::ln2;
+    }
+  }
+  // Each term carries a few roundings of a double-double for each of its factors, and the sum one of a double.
+  const double error = 16 * (m + 2) * kEpsilon * kEpsilon * size / std::abs(sum.value) + kEpsilon;
+  const ScaledEstimate series = TimesPower({sum.value, exponent, error}, x, m);
+  if (series.error < 1e-14) return series;
+  const ScaledEstimate recurrence = ForwardRecurrence(1, x - b, n, [b, x](int64_t k) {
+    return std::pair{x - b - 2.0 * k, k * (1 - b - k)};
+  });
+  return recurrence.error < series.error ? recurrence : series;
+}
+
+namespace {
+
+// Through the polynomial, e^ln_factor·U(a, b, x) for a whole a <= 0 and x >= 0.
+double FromPolynomial(double a, double b, double x, double ln_factor) {
+  if (-a > kMaxSteps) return NotConverged();
+  const auto [mantissa, exponent, error] = TricomiPolynomial(-a, b, x);
+  const double value = TimesExp(mantissa, exponent + ln_factor);
+  if (error < kGoodEnough) return value;
+  return error < kBarelyUsable ? Flagged(PrecisionLoss, value) : NotConverged();
+}
+
 double OrByIntegral(double value, double a, double b, double x) {
   if (std::isfinite(value)) return value;
   // The recurrence from 1 + a would round a tiny a away. U is 1 at a = 0, and as good as linear up to here.
@@ -74,11 +176,12 @@ double OrByIntegral(double value, double a, double b, double x) {
 
 // The integral needs a > 0, so lower values are reached by the recurrence in a.
 double special::TricomiByIntegral(double a, double b, double x, double ln_factor) {
-  const double steps = IsPoleOfGamma(a) ? -a : std::max(std::ceil(1 - a), 0.0);
+  if (IsPoleOfGamma(a)) return FromPolynomial(a, b, x, ln_factor);
+  const double steps = std::max(std::ceil(1 - a), 0.0);
   if (steps > kMaxSteps) return NotConverged();
-  auto [at, exponent] = IsPoleOfGamma(a) ? Scaled{1, 0} : Quadrature(a + steps, b, x);
+  auto [at, exponent] = Quadrature(a + steps, b, x);
   double above = 0;
-  if (steps > 0 && !IsPoleOfGamma(a)) {
+  if (steps > 0) {
     const Scaled next = Quadrature(a + steps + 1, b, x);
     above = TimesExp(next.mantissa, next.exponent - exponent);
   }
@@ -93,6 +196,8 @@ double special::TricomiByIntegral(double a, double b, double x, double ln_factor
 double qkTricomiSmallX(double a, double b, double x) {
   if (!AreFinite(a, b, x)) return iDNaN;
   if (x < 0) return OutOfDomain();
+  // A polynomial is finite at 0 too.
+  if (IsPoleOfGamma(a)) return FromPolynomial(a, b, x, 0);
   if (x < kEpsilon) return Flagged(x == 0 ? Singularity : Overflow, iDInf);
   if (std::abs(b - std::rint(b)) >= 1e-4) return OrByIntegral(FromKummerSeries(a, b, x), a, b, x);
   // At a whole b the formula is 0/0.
@@ -102,7 +207,8 @@ double qkTricomiSmallX(double a, double b, double x) {
 
 double qkTricomi(double a, double b, double x) {
   if (!AreFinite(a, b, x)) return iDNaN;
-  return x < 6 ? qkTricomiSmallX(a, b, x) : OrByIntegral(Asymptotically(a, b, x), a, b, x);
+  if (x < 6) return qkTricomiSmallX(a, b, x);
+  return IsPoleOfGamma(a) ? FromPolynomial(a, b, x, 0) : OrByIntegral(Asymptotically(a, b, x), a, b, x);
 }
 
 }  // namespace quern

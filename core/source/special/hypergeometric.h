@@ -2,7 +2,11 @@
 
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+
+#include "frame/floating.h"
 
 namespace quern {
 
@@ -43,6 +47,46 @@ inline constexpr int32_t kMaxSteps = 1'000'000;
 struct Estimate {
   double value, error;
 };
+
+// mantissa·e^exponent, with a relative error.
+struct ScaledEstimate {
+  double mantissa, exponent, error;
+};
+
+// y_n of y_{k+1} = A_k·y_k + B_k·y_{k−1}, k = 1 … n − 1, from y_0 and y_1, where `coefficients(k)` gives {A_k, B_k}.
+// Rounding errors grow as the other solutions of the recurrence do. Two first-order error sequences therefore run
+// beside it, each fed the rounding bound of every step with signs of its own, and the larger of the two is the
+// estimate.
+template <class Coefficients>
+ScaledEstimate ForwardRecurrence(double y0, double y1, int64_t n, Coefficients coefficients) {
+  if (n == 0) return {y0, 0, 0};
+  // The value and the two error sequences, at k − 1 and at k.
+  constexpr int kSequences = 3;
+  double before[kSequences] = {y0, 0, 0}, at[kSequences] = {y1, kEpsilon * y1, -kEpsilon * y1}, exponent = 0;
+  uint32_t signs = 0x9E3779B9u;
+  for (int64_t k = 1; k < n; ++k) {
+    const auto [a, b] = coefficients(k);
+    const double bound = kEpsilon * (std::abs(a * at[0]) + std::abs(b * before[0]));
+    signs = signs * 1664525u + 1013904223u;
+    const double fed[kSequences] = {0, signs & 0x10000u ? bound : -bound, signs & 0x20000u ? bound : -bound};
+    double size = 0;
+    for (int i = 0; i < kSequences; ++i) {
+      const double next = a * at[i] + b * before[i] + fed[i];
+      before[i] = at[i];
+      at[i] = next;
+      size = std::max({size, std::abs(before[i]), std::abs(next)});
+    }
+    if (size > 0x1p500 || (size > 0 && size < 0x1p-500)) {
+      for (int i = 0; i < kSequences; ++i) before[i] /= size, at[i] /= size;
+      exponent += std::log(size);
+    }
+  }
+  const double error = 2 * std::max(std::abs(at[1]), std::abs(at[2])) / std::abs(at[0]) + kEpsilon;
+  return {at[0], exponent, std::isnan(error) ? iDInf : error};
+}
+
+// U(−m, b, x) for a whole m >= 0 and x >= 0, the polynomial that it is there.
+ScaledEstimate TricomiPolynomial(double m, double b, double x);
 
 // The power series of 2F1, unchecked.
 Estimate GaussSeries(double a, double b, double c, double x);
