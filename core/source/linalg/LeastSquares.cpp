@@ -8,6 +8,7 @@
 #include "frame/floating.h"
 #include "linalg/lapack_support.h"
 #include "linalg/least_squares.h"
+#include "linalg/orthogonal.h"
 #include "linalg/products.h"
 #include "linalg/svd.h"
 
@@ -22,9 +23,15 @@ int32_t CountAbove(const SingularSystem<T>& system, double threshold) {
       std::count_if(system.s, system.s + system.Count(), [=](double s) { return s > threshold; }));
 }
 
+// `longest` is the longer side of A, whose system may be that of a factor of it.
+template <class T>
+int32_t RankByRelativeTolerance(const SingularSystem<T>& system, double tolerance, int32_t longest) {
+  return CountAbove(system, longest * system.s[0] * (tolerance > 0 ? tolerance : kEpsilon));
+}
+
 template <class T>
 int32_t RankByRelativeTolerance(const SingularSystem<T>& system, double tolerance) {
-  return CountAbove(system, std::max(system.m, system.n) * system.s[0] * (tolerance > 0 ? tolerance : kEpsilon));
+  return RankByRelativeTolerance(system, tolerance, std::max(system.m, system.n));
 }
 
 template <class T>
@@ -106,6 +113,41 @@ void Refine(const double* a, const SingularSystem<double>& system, int32_t rank,
   }
 }
 
+// From this many rows a column on, A = Q·R by reflections and the decomposition of R cost less than that of A, whose
+// left vectors would be rotated along all m rows.
+constexpr int32_t kTallRatio = 2;
+
+// The system of a tall A by way of A = Q·R, which leaves Qᴴ·B behind. A column of A or of B is a row of `lines`, in
+// which the reflections run along contiguous memory.
+template <class T>
+ErrorCode SolveTall(const T* a, int32_t m, int32_t n, const T* b, int32_t nrhs, T* x, double tolerance) {
+  if (HasNonFinite(a, m * n)) return kErrNonFinite;
+  const AlignedScratch<T> lines(n + nrhs, m), r(n, n), c(n, nrhs);
+  if (!lines || !r || !c) return kErrOutOfMemory;
+  Transpose(a, m, n, lines.data());
+  Transpose(b, m, nrhs, lines + n * m);
+  const int32_t exponent = ScaleIntoRange(lines.data(), n * m);
+  std::fill_n(r.data(), n * n, T{});
+  for (int32_t i = 0; i < n; ++i) {
+    T* const column = lines + i * m;
+    r[i * n + i] = MakeReflector(column + i, m - i);
+    ReflectRows(column + i, m - i, column + m + i, n - 1 + nrhs - i, m);
+    for (int32_t j = 0; j < i; ++j) r[j * n + i] = column[j];
+  }
+  for (int32_t j = 0; j < n; ++j) {
+    for (int32_t k = 0; k < nrhs; ++k) c[j * nrhs + k] = lines[(n + k) * m + j];
+  }
+
+  OwnedSingularSystem<T> system;
+  QUERN_TRY(system.Find(r, n, n, true));
+  system.exponent += exponent;
+  const AlignedScratch<T> work(n, nrhs);
+  if (!work) return kErrOutOfMemory;
+  const int32_t rank = RankByRelativeTolerance(system, tolerance, m);
+  Solve(system, rank, c.data(), x, nrhs, nrhs, work.data());
+  return WarnIfDeficient(system, rank);
+}
+
 }  // namespace
 
 template <class T>
@@ -113,6 +155,7 @@ ErrorCode EqsSetBySVDDri(const T* a, int32_t m, int32_t n, const std::type_ident
                          std::type_identity_t<T>* x, double tolerance) {
   if (m < 1 || n < 1 || nrhs < 1) return kErrEmptyInput;
   if (HasNonFinite(b, m * nrhs)) return kErrNonFinite;
+  if (m / kTallRatio >= n) return SolveTall(a, m, n, b, nrhs, x, tolerance);
   OwnedSingularSystem<T> system;
   QUERN_TRY(system.Find(a, m, n, true));
   const AlignedScratch<T> work(system.Count(), nrhs);
