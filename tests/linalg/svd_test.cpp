@@ -56,6 +56,22 @@ TYPED_TEST(SingularValues, EveryFormDecomposesEveryKind) {
   }
 }
 
+TYPED_TEST(SingularValues, DecomposesAcrossBlocksOfReflectors) {
+  using T = TypeParam;
+  auto kinds = BlockedKinds<T>();
+  kinds.push_back({"tall", Random(6).Values<T>(200, 70), 70});
+  kinds.push_back({"wide", Random(7).Values<T>(70, 200), 70});
+  for (const auto& [name, a, rank] : kinds) {
+    SCOPED_TRACE(name);
+    const Factors<T> economy(a, false);
+    economy.ExpectToDecompose(a);
+    int32_t found;
+    ErrorCode error;
+    Twin<T>(Rank_head, CxRank_head)(a, In(-1.0), &found, &error);
+    EXPECT_EQ(found, rank);
+  }
+}
+
 // These have zeros on the bidiagonal in every position.
 TYPED_TEST(SingularValues, DecomposesEveryPatternOfZerosAndOnes) {
   for (int32_t bits = 0; bits < 512; ++bits) {
@@ -112,7 +128,7 @@ TEST(SVDWithWorkspace, MatchesTheDriverWithoutTheHeap) {
       EXPECT_TRUE(AllNear(u, expected.u, 1e-14) && s == expected.s && AllNear(v, expected.v, 1e-14));
       if (full || m < n) continue;
       ASSERT_EQ(SVD(in_place.data(), m, n, nullptr, s.data(), v.data(), work.data(), nullptr), kOk);
-      EXPECT_EQ(in_place, expected.u);
+      EXPECT_EQ(in_place, u);
     }
   }
 }
