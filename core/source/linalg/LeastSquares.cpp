@@ -117,6 +117,44 @@ void Refine(const double* a, const SingularSystem<double>& system, int32_t rank,
 // left vectors would be rotated along all m rows.
 constexpr int32_t kTallRatio = 2;
 
+// x ← H_v·H_u·x for `count` rows of `length` elements, `stride` apart, with u of `length` elements and v of one fewer,
+// which acts from the second element on. Both products with each row come from one pass over it, and both updates
+// from another, a segment at a time: a long row then goes through the cache twice for the two reflectors, not four
+// times.
+template <class T>
+void ReflectTwice(const T* u, const T* v, int32_t length, T* rows, int32_t count, int64_t stride) {
+  constexpr int32_t kSegment = 1024, kRowsAtOnce = 128;
+  const double tau = u[0] == 0 ? 0 : 1 / Re(u[0]), sigma = v[0] == 0 ? 0 : 1 / Re(v[0]);
+  const T overlap = InnerProduct(v, u + 1, length - 1);  // vᴴ·u, which carries the first update into the second.
+  T along_u[kRowsAtOnce], along_v[kRowsAtOnce];
+  for (int32_t first = 0, height; first < count; first += height) {
+    height = std::min(kRowsAtOnce, count - first);
+    T* const block = rows + first * stride;
+    std::fill_n(along_u, height, T{});
+    std::fill_n(along_v, height, T{});
+    for (int32_t start = 0; start < length; start += kSegment) {
+      const int32_t end = std::min(start + kSegment, length), later = std::max(start, 1);
+      for (int32_t r = 0; r < height; ++r) {
+        const T* const x = block + r * stride;
+        along_u[r] += InnerProduct(u + start, x + start, end - start);
+        along_v[r] += InnerProduct(v + later - 1, x + later, end - later);
+      }
+    }
+    for (int32_t r = 0; r < height; ++r) {
+      along_u[r] *= -tau;
+      along_v[r] = -sigma * MulAdd(along_u[r], overlap, along_v[r]);
+    }
+    for (int32_t start = 0; start < length; start += kSegment) {
+      const int32_t end = std::min(start + kSegment, length), later = std::max(start, 1);
+      for (int32_t r = 0; r < height; ++r) {
+        T* const x = block + r * stride;
+        AddMultiple(along_u[r], u + start, end - start, x + start);
+        AddMultiple(along_v[r], v + later - 1, end - later, x + later);
+      }
+    }
+  }
+}
+
 // The system of a tall A by way of A = Q·R, which leaves Qᴴ·B behind. A column of A or of B is a row of `lines`, in
 // which the reflections run along contiguous memory.
 template <class T>
@@ -128,11 +166,20 @@ ErrorCode SolveTall(const T* a, int32_t m, int32_t n, const T* b, int32_t nrhs, 
   Transpose(b, m, nrhs, lines + n * m);
   const int32_t exponent = ScaleIntoRange(lines.data(), n * m);
   std::fill_n(r.data(), n * n, T{});
-  for (int32_t i = 0; i < n; ++i) {
+  // The reflectors go in pairs; the second of a pair needs the first's effect on its own column only.
+  for (int32_t i = 0; i < n; i += 2) {
     T* const column = lines + i * m;
+    T* const next = column + m;
     r[i * n + i] = MakeReflector(column + i, m - i);
-    ReflectRows(column + i, m - i, column + m + i, n - 1 + nrhs - i, m);
     for (int32_t j = 0; j < i; ++j) r[j * n + i] = column[j];
+    if (i + 1 == n) {
+      ReflectRows(column + i, m - i, next + i, nrhs, m);
+      break;
+    }
+    ReflectRows(column + i, m - i, next + i, 1, m);
+    r[(i + 1) * n + i + 1] = MakeReflector(next + i + 1, m - i - 1);
+    for (int32_t j = 0; j <= i; ++j) r[j * n + i + 1] = next[j];
+    ReflectTwice(column + i, next + i + 1, m - i, next + m + i, n - 2 + nrhs - i, m);
   }
   for (int32_t j = 0; j < n; ++j) {
     for (int32_t k = 0; k < nrhs; ++k) c[j * nrhs + k] = lines[(n + k) * m + j];
