@@ -67,13 +67,8 @@ void ExpandReflectorsInBlocks(T* rows, int32_t count, int32_t length, T* work) {
       Gemm(CblasRowMajor, CblasNoTrans, CblasTrans, later, b, b, 1.0, y, b, t, b, 0.0, z, b);
       Gemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, later, span, b, -1.0, z, b, v, span, 1.0, x, length);
     }
-    for (int32_t i = end - 1; i >= first; --i) {
-      T* const row = rows + int64_t{i} * length;
-      if (i + 1 < end) ReflectRows(row + i, length - i, row + length + i, end - 1 - i, length);
-      std::fill_n(row, i, T{});
-      row[i] = 1 - Re(row[i]);
-      for (int32_t j = i + 1; j < length; ++j) row[j] = T{} - row[j];
-    }
+    ExpandReflectors(block + first, b, span, length);
+    for (int32_t j = 0; j < b; ++j) std::fill_n(block + int64_t{j} * length, first, T{});
   }
 }
 

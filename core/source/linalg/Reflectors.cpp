@@ -138,10 +138,10 @@ void ReflectColumns(const T* u, int32_t n, T* columns, int32_t count, int64_t st
 }
 
 template <class T>
-void ExpandReflectors(T* rows, int32_t count, int32_t length) {
+void ExpandReflectors(T* rows, int32_t count, int32_t length, int64_t stride) {
   for (int32_t i = count - 1; i >= 0; --i) {
-    T* const row = rows + i * length;
-    if (i + 1 < count) ReflectRows(row + i, length - i, row + length + i, count - 1 - i, length);
+    T* const row = rows + i * stride;
+    if (i + 1 < count) ReflectRows(row + i, length - i, row + stride + i, count - 1 - i, stride);
     std::fill_n(row, i, T{});
     row[i] = 1 - Re(row[i]);
     for (int32_t j = i + 1; j < length; ++j) row[j] = T{} - row[j];
@@ -156,7 +156,7 @@ template void ReflectRows(const double*, int32_t, double*, int32_t, int64_t);
 template void ReflectRows(const Complex*, int32_t, Complex*, int32_t, int64_t);
 template void ReflectColumns(const double*, int32_t, double*, int32_t, int64_t);
 template void ReflectColumns(const Complex*, int32_t, Complex*, int32_t, int64_t);
-template void ExpandReflectors(double*, int32_t, int32_t);
-template void ExpandReflectors(Complex*, int32_t, int32_t);
+template void ExpandReflectors(double*, int32_t, int32_t, int64_t);
+template void ExpandReflectors(Complex*, int32_t, int32_t, int64_t);
 
 }  // namespace quern
