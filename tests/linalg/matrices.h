@@ -163,13 +163,13 @@ std::vector<MatrixKind<T>> SquareKinds() {
   };
 }
 
-// Orders that span several blocks of reflectors: random, graded over twelve decades from corner to corner, and of
-// rank 20.
+// Orders from which reflectors are applied in blocks: random, graded over twelve decades from corner to corner, and
+// of rank 20.
 template <class T>
 std::vector<MatrixKind<T>> BlockedKinds() {
   Random random(5);
   std::vector<MatrixKind<T>> kinds;
-  for (const int32_t n : {33, 65, 130}) {
+  for (const int32_t n : {128, 161}) {
     const Matrix<T> a = random.Values<T>(n, n);
     kinds.push_back({"random " + std::to_string(n), a, n});
     kinds.push_back(

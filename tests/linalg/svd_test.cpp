@@ -59,8 +59,8 @@ TYPED_TEST(SingularValues, EveryFormDecomposesEveryKind) {
 TYPED_TEST(SingularValues, DecomposesAcrossBlocksOfReflectors) {
   using T = TypeParam;
   auto kinds = BlockedKinds<T>();
-  kinds.push_back({"tall", Random(6).Values<T>(200, 70), 70});
-  kinds.push_back({"wide", Random(7).Values<T>(70, 200), 70});
+  kinds.push_back({"tall", Random(6).Values<T>(300, 140), 140});
+  kinds.push_back({"wide", Random(7).Values<T>(140, 300), 140});
   for (const auto& [name, a, rank] : kinds) {
     SCOPED_TRACE(name);
     const Factors<T> economy(a, false);
@@ -128,7 +128,7 @@ TEST(SVDWithWorkspace, MatchesTheDriverWithoutTheHeap) {
       EXPECT_TRUE(AllNear(u, expected.u, 1e-14) && s == expected.s && AllNear(v, expected.v, 1e-14));
       if (full || m < n) continue;
       ASSERT_EQ(SVD(in_place.data(), m, n, nullptr, s.data(), v.data(), work.data(), nullptr), kOk);
-      EXPECT_EQ(in_place, u);
+      EXPECT_EQ(in_place, expected.u);
     }
   }
 }

@@ -14,6 +14,9 @@ namespace {
 // Reflectors in a block: enough for the products to run at the speed of the matrix product.
 constexpr int32_t kBlock = 32;
 
+// Below this many reflectors the blocks gain little, and the solvers keep clear of the BLAS.
+constexpr int32_t kLeastForBlocks = 4 * kBlock;
+
 // Each reflector is H = I − τ·v·vᴴ with τ = 1/v[0], and H₀·H₁·…·H_{b−1} = I − V·T·Vᴴ for the upper triangle T. `v`
 // holds the b vectors in rows of `length` elements, zero before their diagonals.
 template <class T>
@@ -37,12 +40,12 @@ void FormTriangle(const T* v, int32_t b, int32_t length, T* t) {
 }  // namespace
 
 int64_t BlockExpansionSize(int32_t count, int32_t length) {
-  return count <= kBlock ? 0 : int64_t{kBlock} * (int64_t{length} + kBlock + 2 * int64_t{count});
+  return count < kLeastForBlocks ? 0 : int64_t{kBlock} * (int64_t{length} + kBlock + 2 * int64_t{count});
 }
 
 template <class T>
 void ExpandReflectorsInBlocks(T* rows, int32_t count, int32_t length, T* work) {
-  if (!work || count <= kBlock) {
+  if (!work || count < kLeastForBlocks) {
     ExpandReflectors(rows, count, length);
     return;
   }
