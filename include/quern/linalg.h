@@ -363,7 +363,8 @@ QUERN_API HostStatus PseudoInverse_head(RealMatrix a, const double* tolerance, E
 QUERN_API HostStatus CxPseudoInverse_head(ComplexMatrix a, const double* tolerance, ErrorCode* errorOut);
 
 // The least-squares solution of least norm of A·X = B, for B of m × p and X of n × p. Here the tolerance is relative:
-// singular values up to max(m, n)·s₀·tolerance count as zero. It is ε where it is not given or not positive.
+// singular values up to max(m, n)·s₀·tolerance count as zero. It is ε where it is not given or not positive. From
+// m ≥ 2n on, A is first reduced to a triangle, with scratch for (n + p)·m elements, and its values are the triangle's.
 // Codes: kErrEmptyInput for p < 1; kErrLengthMismatch unless B has m rows; kWarnRankDeficient if a value was dropped.
 QUERN_API ErrorCode EqsSetBySVDDri_head(RealMatrix a, RealMatrix b, RealMatrix x);
 QUERN_API ErrorCode EqsSetBySVDDri82_head(RealMatrix a, RealMatrix b, RealMatrix x, double tolerance);

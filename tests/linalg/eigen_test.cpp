@@ -109,6 +109,18 @@ TYPED_TEST(Eigen, HermitianSolverHandlesEveryKindFromItsLowerTriangle) {
   }
 }
 
+TYPED_TEST(Eigen, HermitianSolverWorksAcrossBlocksOfReflectors) {
+  using T = TypeParam;
+  for (const auto& kind : BlockedKinds<T>()) {
+    SCOPED_TRACE(kind.name);
+    const Matrix<T> a = Sum(kind.a, Adjoint(kind.a));
+    const auto system = Hermitian(a);
+    ASSERT_EQ(system.error, kOk);
+    EXPECT_LT(EigenResidual(a, system), kResidualBound);
+    EXPECT_LT(Orthogonality(system.vectors), kResidualBound);
+  }
+}
+
 TYPED_TEST(Eigen, GeneralValuesComeInTheOrderOfTheMethod) {
   const auto values = [](const Matrix<>& a) { return General(As<TypeParam>(a)).values; };
   EXPECT_EQ(values({{1e300, 1}, {0, 1e-300}}), (Vector<Complex>{1e300, 1e-300}));

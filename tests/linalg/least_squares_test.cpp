@@ -68,6 +68,40 @@ TYPED_TEST(LeastSquares, PseudoInverseMeetsPenrosesConditionsAndTheSolversAgree)
   }
 }
 
+// Long systems are solved through a triangular factor, which the pseudo-inverse does not use. Rows beyond a thousand
+// are reflected in segments; the columns are graded, or one is the sum of two others.
+TYPED_TEST(LeastSquares, LongSystemsAgreeWithThePseudoInverse) {
+  using T = TypeParam;
+  const auto graded = [](Matrix<T> a) {
+    return Tabulate<T>(a.rows(), a.cols(), [&](int32_t i, int32_t j) { return a(i, j) * std::pow(1e-2, j); });
+  };
+  const auto dependent = [](Matrix<T> a) {
+    for (int32_t i = 0; i < a.rows(); ++i) a(i, a.cols() - 1) = a(i, 0) + a(i, 1);
+    return a;
+  };
+  Random random(7);
+  const struct {
+    const char* name;
+    Matrix<T> a;
+    int32_t rank;
+  } cases[] = {
+      {"just short of twice as long", random.Values<T>(39, 20), 20},
+      {"twice as long", random.Values<T>(40, 20), 20},
+      {"graded", graded(random.Values<T>(1300, 6)), 6},
+      {"dependent", dependent(random.Values<T>(1100, 5)), 4},
+  };
+  for (const auto& [name, a, rank] : cases) {
+    SCOPED_TRACE(name);
+    const Matrix<T> p = PseudoInverseOf(a), b = Random(8).Values<T>(a.rows(), 2), x;
+    ASSERT_EQ(Twin<T>(EqsSetBySVDDri_head, CxEqsSetBySVDDri_head)(a, b, x), rank < a.cols() ? kWarnRankDeficient : kOk);
+    EXPECT_LT(Residual(x, Product(p, b), Norm(p) * Norm(b)), kResidualBound);
+    // The residual is orthogonal to the columns.
+    const Matrix<T> normal = Product(Adjoint(a), Difference(b, Product(a, x)));
+    EXPECT_LT(Residual(normal, Matrix<T>(a.cols(), 2), Norm(a) * (Norm(a) * Norm(x) + Norm(b)) * a.rows() / a.cols()),
+              kResidualBound);
+  }
+}
+
 TYPED_TEST(LeastSquares, EachToleranceHasItsRule) {
   using T = TypeParam;
   for (const double scale : {1.0, 0x1p600}) {

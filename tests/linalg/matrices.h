@@ -163,6 +163,23 @@ std::vector<MatrixKind<T>> SquareKinds() {
   };
 }
 
+// Orders from which reflectors are applied in blocks: random, graded over twelve decades from corner to corner, and
+// of rank 20.
+template <class T>
+std::vector<MatrixKind<T>> BlockedKinds() {
+  Random random(5);
+  std::vector<MatrixKind<T>> kinds;
+  for (const int32_t n : {128, 161}) {
+    const Matrix<T> a = random.Values<T>(n, n);
+    kinds.push_back({"random " + std::to_string(n), a, n});
+    kinds.push_back(
+        {"graded " + std::to_string(n),
+         Tabulate<T>(n, n, [&](int32_t i, int32_t j) { return a(i, j) * std::pow(10.0, -6.0 * (i + j) / n); }), n});
+  }
+  kinds.push_back({"rank 20", Product(random.Values<T>(130, 20), random.Values<T>(20, 130)), 20});
+  return kinds;
+}
+
 // The same, and oblong ones.
 template <class T>
 std::vector<MatrixKind<T>> MatrixKinds() {

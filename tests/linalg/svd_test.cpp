@@ -56,6 +56,22 @@ TYPED_TEST(SingularValues, EveryFormDecomposesEveryKind) {
   }
 }
 
+TYPED_TEST(SingularValues, DecomposesAcrossBlocksOfReflectors) {
+  using T = TypeParam;
+  auto kinds = BlockedKinds<T>();
+  kinds.push_back({"tall", Random(6).Values<T>(300, 140), 140});
+  kinds.push_back({"wide", Random(7).Values<T>(140, 300), 140});
+  for (const auto& [name, a, rank] : kinds) {
+    SCOPED_TRACE(name);
+    const Factors<T> economy(a, false);
+    economy.ExpectToDecompose(a);
+    int32_t found;
+    ErrorCode error;
+    Twin<T>(Rank_head, CxRank_head)(a, In(-1.0), &found, &error);
+    EXPECT_EQ(found, rank);
+  }
+}
+
 // These have zeros on the bidiagonal in every position.
 TYPED_TEST(SingularValues, DecomposesEveryPatternOfZerosAndOnes) {
   for (int32_t bits = 0; bits < 512; ++bits) {

@@ -12,6 +12,7 @@
 #include "frame/floating.h"
 #include "frame/memory.h"
 #include "frame/range_scaling.h"
+#include "linalg/block_reflectors.h"
 #include "linalg/eigen.h"
 #include "linalg/orthogonal.h"
 #include "linalg/products.h"
@@ -63,9 +64,10 @@ void ReflectBothSides(const T* u, int32_t n, T* b, int32_t step, T* p) {
 
 // The QL iteration wants the reduction to start from the last row. It runs on the matrix with both indices reversed,
 // held by columns one row down in `block`, so that each reflector is left where ExpandReflectors looks for it.
-// `block` has n + 3 rows of n elements. Returns the exponent by which the eigenvalues are to be scaled.
+// `block` has n + 3 rows of n elements, and `scratch` is for ExpandReflectorsInBlocks. Returns the exponent by which
+// the eigenvalues are to be scaled.
 template <class T>
-int32_t Tridiagonalise(const T* a, const Tridiagonal<T>& t, T* block) {
+int32_t Tridiagonalise(const T* a, const Tridiagonal<T>& t, T* block, T* scratch) {
   const int32_t n = t.n;
   T* const b = block + n;
   T* const product = b + n * n;
@@ -92,7 +94,7 @@ int32_t Tridiagonalise(const T* a, const Tridiagonal<T>& t, T* block) {
   for (int32_t i = 0; i < n; ++i) t.d[n - 1 - i] = Re(b[i * n + i]);
   if (!t.basis) return exponent;
 
-  ExpandReflectors(block, n, n);
+  ExpandReflectorsInBlocks(block, n, n, scratch);
   for (int32_t i = 0; kIsComplex<T> && i < n; ++i) MultiplyBy(phases[i], t.Vector(i), n);
   std::reverse(block, block + n * n);
   return exponent;
@@ -199,7 +201,11 @@ ErrorCode HermitianEigen(const T* a, int32_t n, int32_t option, double* values, 
   if (!block || !off_diagonal) return kErrOutOfMemory;
 
   const Tridiagonal<T> t{n, values, off_diagonal, option == kEigenVectors ? block.data() : nullptr};
-  const int32_t exponent = Tridiagonalise(a, t, block.data());
+  // Without it the vectors would differ in their last bits, so its lack is an error like any other.
+  const int64_t expansion_size = t.basis ? BlockExpansionSize(n, n) : 0;
+  const Scratch<T> expansion = expansion_size > 0 ? Scratch<T>(expansion_size) : Scratch<T>();
+  if (expansion_size > 0 && !expansion) return kErrOutOfMemory;
+  const int32_t exponent = Tridiagonalise(a, t, block.data(), expansion.data());
   QUERN_TRY(Diagonalise(t));
   SortAscending(t);
   ScaleByPowerOfTwo(values, n, exponent);

@@ -8,6 +8,7 @@
 #include "frame/floating.h"
 #include "linalg/lapack_support.h"
 #include "linalg/least_squares.h"
+#include "linalg/orthogonal.h"
 #include "linalg/products.h"
 #include "linalg/svd.h"
 
@@ -22,9 +23,15 @@ int32_t CountAbove(const SingularSystem<T>& system, double threshold) {
       std::count_if(system.s, system.s + system.Count(), [=](double s) { return s > threshold; }));
 }
 
+// `longest` is the longer side of A, whose system may be that of a factor of it.
+template <class T>
+int32_t RankByRelativeTolerance(const SingularSystem<T>& system, double tolerance, int32_t longest) {
+  return CountAbove(system, longest * system.s[0] * (tolerance > 0 ? tolerance : kEpsilon));
+}
+
 template <class T>
 int32_t RankByRelativeTolerance(const SingularSystem<T>& system, double tolerance) {
-  return CountAbove(system, std::max(system.m, system.n) * system.s[0] * (tolerance > 0 ? tolerance : kEpsilon));
+  return RankByRelativeTolerance(system, tolerance, std::max(system.m, system.n));
 }
 
 template <class T>
@@ -106,6 +113,88 @@ void Refine(const double* a, const SingularSystem<double>& system, int32_t rank,
   }
 }
 
+// From this many rows a column on, A = Q·R by reflections and the decomposition of R cost less than that of A, whose
+// left vectors would be rotated along all m rows.
+constexpr int32_t kTallRatio = 2;
+
+// x ← H_v·H_u·x for `count` rows of `length` elements, `stride` apart, with u of `length` elements and v of one fewer,
+// which acts from the second element on. Both products with each row come from one pass over it, and both updates
+// from another, a segment at a time: a long row then goes through the cache twice for the two reflectors, not four
+// times.
+template <class T>
+void ReflectTwice(const T* u, const T* v, int32_t length, T* rows, int32_t count, int64_t stride) {
+  constexpr int32_t kSegment = 1024, kRowsAtOnce = 128;
+  const double tau = u[0] == 0 ? 0 : 1 / Re(u[0]), sigma = v[0] == 0 ? 0 : 1 / Re(v[0]);
+  const T overlap = InnerProduct(v, u + 1, length - 1);  // vᴴ·u, which carries the first update into the second.
+  T along_u[kRowsAtOnce], along_v[kRowsAtOnce];
+  for (int32_t first = 0, height; first < count; first += height) {
+    height = std::min(kRowsAtOnce, count - first);
+    T* const block = rows + first * stride;
+    std::fill_n(along_u, height, T{});
+    std::fill_n(along_v, height, T{});
+    for (int32_t start = 0; start < length; start += kSegment) {
+      const int32_t end = std::min(start + kSegment, length), later = std::max(start, 1);
+      for (int32_t r = 0; r < height; ++r) {
+        const T* const x = block + r * stride;
+        along_u[r] += InnerProduct(u + start, x + start, end - start);
+        along_v[r] += InnerProduct(v + later - 1, x + later, end - later);
+      }
+    }
+    for (int32_t r = 0; r < height; ++r) {
+      along_u[r] *= -tau;
+      along_v[r] = -sigma * MulAdd(along_u[r], overlap, along_v[r]);
+    }
+    for (int32_t start = 0; start < length; start += kSegment) {
+      const int32_t end = std::min(start + kSegment, length), later = std::max(start, 1);
+      for (int32_t r = 0; r < height; ++r) {
+        T* const x = block + r * stride;
+        AddMultiple(along_u[r], u + start, end - start, x + start);
+        AddMultiple(along_v[r], v + later - 1, end - later, x + later);
+      }
+    }
+  }
+}
+
+// The system of a tall A by way of A = Q·R, which leaves Qᴴ·B behind. A column of A or of B is a row of `lines`, in
+// which the reflections run along contiguous memory.
+template <class T>
+ErrorCode SolveTall(const T* a, int32_t m, int32_t n, const T* b, int32_t nrhs, T* x, double tolerance) {
+  if (HasNonFinite(a, m * n)) return kErrNonFinite;
+  const AlignedScratch<T> lines(n + nrhs, m), r(n, n), c(n, nrhs);
+  if (!lines || !r || !c) return kErrOutOfMemory;
+  Transpose(a, m, n, lines.data());
+  Transpose(b, m, nrhs, lines + n * m);
+  const int32_t exponent = ScaleIntoRange(lines.data(), n * m);
+  std::fill_n(r.data(), n * n, T{});
+  // The reflectors go in pairs; the second of a pair needs the first's effect on its own column only.
+  for (int32_t i = 0; i < n; i += 2) {
+    T* const column = lines + i * m;
+    T* const next = column + m;
+    r[i * n + i] = MakeReflector(column + i, m - i);
+    for (int32_t j = 0; j < i; ++j) r[j * n + i] = column[j];
+    if (i + 1 == n) {
+      ReflectRows(column + i, m - i, next + i, nrhs, m);
+      break;
+    }
+    ReflectRows(column + i, m - i, next + i, 1, m);
+    r[(i + 1) * n + i + 1] = MakeReflector(next + i + 1, m - i - 1);
+    for (int32_t j = 0; j <= i; ++j) r[j * n + i + 1] = next[j];
+    ReflectTwice(column + i, next + i + 1, m - i, next + m + i, n - 2 + nrhs - i, m);
+  }
+  for (int32_t j = 0; j < n; ++j) {
+    for (int32_t k = 0; k < nrhs; ++k) c[j * nrhs + k] = lines[(n + k) * m + j];
+  }
+
+  OwnedSingularSystem<T> system;
+  QUERN_TRY(system.Find(r, n, n, true));
+  system.exponent += exponent;
+  const AlignedScratch<T> work(n, nrhs);
+  if (!work) return kErrOutOfMemory;
+  const int32_t rank = RankByRelativeTolerance(system, tolerance, m);
+  Solve(system, rank, c.data(), x, nrhs, nrhs, work.data());
+  return WarnIfDeficient(system, rank);
+}
+
 }  // namespace
 
 template <class T>
@@ -113,6 +202,7 @@ ErrorCode EqsSetBySVDDri(const T* a, int32_t m, int32_t n, const std::type_ident
                          std::type_identity_t<T>* x, double tolerance) {
   if (m < 1 || n < 1 || nrhs < 1) return kErrEmptyInput;
   if (HasNonFinite(b, m * nrhs)) return kErrNonFinite;
+  if (m / kTallRatio >= n) return SolveTall(a, m, n, b, nrhs, x, tolerance);
   OwnedSingularSystem<T> system;
   QUERN_TRY(system.Find(a, m, n, true));
   const AlignedScratch<T> work(system.Count(), nrhs);

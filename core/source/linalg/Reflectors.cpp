@@ -89,13 +89,37 @@ T MakeReflector(T* x, int32_t n, double phase_of_zero) {
   return -length * phase;
 }
 
+// Rows longer than a segment, too long for the cache to keep them and u between the product and the update, are taken
+// a segment at a time: first the products of all rows, then their updates. u is then read twice, not twice a row.
+constexpr int32_t kSegment = 1024;
+constexpr int32_t kRowsAtOnce = 128;
+
 template <class T>
 void ReflectRows(const T* u, int32_t n, T* rows, int32_t count, int64_t stride) {
   if (u[0] == 0) return;
   const double weight = -1 / Re(u[0]);
-  for (int32_t r = 0; r < count; ++r) {
-    T* const x = rows + r * stride;
-    AddMultiple(weight * InnerProduct(u, x, n), u, n, x);
+  if (n <= kSegment || count < 2) {
+    for (int32_t r = 0; r < count; ++r) {
+      T* const x = rows + r * stride;
+      AddMultiple(weight * InnerProduct(u, x, n), u, n, x);
+    }
+    return;
+  }
+  T products[kRowsAtOnce];
+  for (int32_t first = 0, height; first < count; first += height) {
+    height = std::min(kRowsAtOnce, count - first);
+    T* const block = rows + first * stride;
+    std::fill_n(products, height, T{});
+    for (int32_t start = 0; start < n; start += kSegment) {
+      const int32_t length = std::min(kSegment, n - start);
+      for (int32_t r = 0; r < height; ++r) products[r] += InnerProduct(u + start, block + r * stride + start, length);
+    }
+    for (int32_t start = 0; start < n; start += kSegment) {
+      const int32_t length = std::min(kSegment, n - start);
+      for (int32_t r = 0; r < height; ++r) {
+        AddMultiple(weight * products[r], u + start, length, block + r * stride + start);
+      }
+    }
   }
 }
 
@@ -114,10 +138,10 @@ void ReflectColumns(const T* u, int32_t n, T* columns, int32_t count, int64_t st
 }
 
 template <class T>
-void ExpandReflectors(T* rows, int32_t count, int32_t length) {
+void ExpandReflectors(T* rows, int32_t count, int32_t length, int64_t stride) {
   for (int32_t i = count - 1; i >= 0; --i) {
-    T* const row = rows + i * length;
-    if (i + 1 < count) ReflectRows(row + i, length - i, row + length + i, count - 1 - i, length);
+    T* const row = rows + i * stride;
+    if (i + 1 < count) ReflectRows(row + i, length - i, row + stride + i, count - 1 - i, stride);
     std::fill_n(row, i, T{});
     row[i] = 1 - Re(row[i]);
     for (int32_t j = i + 1; j < length; ++j) row[j] = T{} - row[j];
@@ -132,7 +156,7 @@ template void ReflectRows(const double*, int32_t, double*, int32_t, int64_t);
 template void ReflectRows(const Complex*, int32_t, Complex*, int32_t, int64_t);
 template void ReflectColumns(const double*, int32_t, double*, int32_t, int64_t);
 template void ReflectColumns(const Complex*, int32_t, Complex*, int32_t, int64_t);
-template void ExpandReflectors(double*, int32_t, int32_t);
-template void ExpandReflectors(Complex*, int32_t, int32_t);
+template void ExpandReflectors(double*, int32_t, int32_t, int64_t);
+template void ExpandReflectors(Complex*, int32_t, int32_t, int64_t);
 
 }  // namespace quern

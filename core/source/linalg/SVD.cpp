@@ -8,6 +8,7 @@
 #include "frame/floating.h"
 #include "frame/memory.h"
 #include "frame/range_scaling.h"
+#include "linalg/block_reflectors.h"
 #include "linalg/orthogonal.h"
 #include "linalg/products.h"
 #include "linalg/svd.h"
@@ -31,6 +32,7 @@ struct Factors {
 
   T *left, *right;
   int32_t m, n;
+  T* scratch;  // For ExpandReflectorsInBlocks, or null.
 };
 
 // Gives the diagonal d and the superdiagonal e, where e[i] lies above d[i] and e[0] is zero.
@@ -54,8 +56,8 @@ void Bidiagonalise(const Factors<T>& factors, T* d, T* e) {
   }
   if (!factors.right) return;
   std::fill_n(factors.right, n, T{});
-  ExpandReflectors(factors.right, n, n);
-  ExpandReflectors(factors.left, n, m);
+  ExpandReflectorsInBlocks(factors.right, n, n, factors.scratch);
+  ExpandReflectorsInBlocks(factors.left, n, m, factors.scratch);
 }
 
 ErrorCode ReduceToRealBidiagonal(const Factors<double>& factors, double* d, double* e) {
@@ -190,7 +192,8 @@ template <class T>
 ErrorCode FindSingularSystem(const T* a, SingularSystem<T>* system, double* work) {
   const int32_t m = system->m, n = system->n;
   if (HasNonFinite(a, m * n)) return kErrNonFinite;
-  const auto factors = m >= n ? Factors<T>{system->uh, system->vh, m, n} : Factors<T>{system->vh, system->uh, n, m};
+  const auto factors = m >= n ? Factors<T>{system->uh, system->vh, m, n, system->scratch}
+                              : Factors<T>{system->vh, system->uh, n, m, system->scratch};
   if (m < n) {
     std::copy_n(a, m * n, factors.left);
   } else if (factors.left != a) {

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "frame/memory.h"
+#include "linalg/block_reflectors.h"
 #include "linalg/products.h"
 #include "linalg/qr.h"
 #include "linalg/svd.h"
@@ -43,6 +44,12 @@ ErrorCode OwnedSingularSystem<T>::Find(const T* a, int32_t rows, int32_t cols, b
   if (!larger || (vectors && !smaller) || !values) return kErrOutOfMemory;
   SingularSystem<T>& system = *this;
   system = {rows, cols, (tall ? larger : smaller).data(), values, (tall ? smaller : larger).data()};
+  // Without it the vectors would differ in their last bits, so its lack is an error like any other.
+  if (const int64_t size = BlockExpansionSize(k, std::max(rows, cols)); vectors && size > 0) {
+    expansion = Scratch<T>(size);
+    if (!expansion) return kErrOutOfMemory;
+    system.scratch = expansion.data();
+  }
   return FindSingularSystem(a, &system, values + k);
 }
 

@@ -79,8 +79,13 @@ void ReflectRows(const T* u, int32_t n, T* rows, int32_t count, int64_t stride);
 template <class T>
 void ReflectColumns(const T* u, int32_t n, T* columns, int32_t count, int64_t stride);
 
-// Row i of the count × length matrix holds the reflector Hᵢ from its diagonal on. It becomes column i of H₀·H₁·…
+// Row i of the count × length matrix, whose rows are `stride` apart, holds the reflector Hᵢ from its diagonal on. It
+// becomes column i of H₀·H₁·…
 template <class T>
-void ExpandReflectors(T* rows, int32_t count, int32_t length);
+void ExpandReflectors(T* rows, int32_t count, int32_t length, int64_t stride);
+template <class T>
+void ExpandReflectors(T* rows, int32_t count, int32_t length) {
+  ExpandReflectors(rows, count, length, length);
+}
 
 }  // namespace quern

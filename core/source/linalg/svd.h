@@ -56,6 +56,7 @@ struct SingularSystem {
   double* s;
   T* vh;  // Vᴴ, k × n.
   int32_t exponent = 0;
+  T* scratch = nullptr;  // Null, or BlockExpansionSize(k, max(m, n)) elements that speed up the vectors.
 };
 
 // Fills in a system whose sizes and storage are given, with k doubles of `work`. Uᴴ may lie over A. If the smaller of
@@ -68,7 +69,7 @@ template <class T>
 struct OwnedSingularSystem : SingularSystem<T> {
   ErrorCode Find(const T* a, int32_t rows, int32_t cols, bool vectors);
 
-  Scratch<T> larger, smaller;
+  Scratch<T> larger, smaller, expansion;
   Scratch<double> values;
 };
 
