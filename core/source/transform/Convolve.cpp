@@ -26,12 +26,14 @@ ErrorCode ConvolveByFft(const T* x, int32_t n, const T* h, int32_t m, T* y, int3
   QUERN_TRY(Dft(plan, padded, x_spectrum));
   PadWithZeros(h, m, padded, size);
   QUERN_TRY(Dft(plan, padded, h_spectrum));
+  const int32_t excess = LowerForProduct(x_spectrum, h_spectrum, size);
   if constexpr (kIsComplex<T>) {
     CxMultiplyArray(x_spectrum, h_spectrum, size, x_spectrum);
   } else {
     HalfComplexMultiply(x_spectrum, h_spectrum, x_spectrum, size);
   }
   QUERN_TRY(InverseDft(plan, x_spectrum, padded));
+  ScaleByPowerOfTwo(padded, length, excess);
   std::copy_n(padded, length, y);
   return kOk;
 }
