@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "frame/floating.h"
 #include "frame/memory.h"
@@ -62,14 +61,8 @@ ErrorCode PrepareCosine(Plan* plan) {
   return kOk;
 }
 
-// The exponent by which values up to `largest` in magnitude are lowered so that `growth` times them stays finite: 0
-// where it does, which leaves every result as it was. A transform of length L can grow its input L times.
-int32_t Headroom(double largest, double growth) {
-  if (!(largest > 0) || !std::isfinite(largest)) return 0;
-  return std::max(std::ilogb(largest) + std::ilogb(growth) + 3 - std::numeric_limits<double>::max_exponent, 0);
-}
-
-// Lowers a signal before its transform, and returns the power of two that restores the results.
+// Lowers a signal before its transform, which can grow it `size` times, and returns the power of two that restores the
+// results.
 double Lower(double* signal, int32_t size) {
   const int32_t exponent = Headroom(LargestMagnitude(signal, size), size);
   ScaleByPowerOfTwo(signal, size, -exponent);
