@@ -10,9 +10,9 @@ namespace quern {
 namespace {
 
 // Sums over a span, in units of the power of two nearest its largest magnitude: squares of samples from 1e155 up
-// would overflow, and those below 1e-154 lose digits or vanish. A square is never less than the others' rounding, and
-// powers of two change none in between. A plain sum is scaled only where it overflows, as scaling would lose the
-// smallest terms, which can matter where the others cancel.
+// would overflow, and those below 1e-154 lose digits or vanish. A square that underflows in these units lies far below
+// the rounding of the largest one, and powers of two change no other rounding. A plain sum is scaled only where it
+// overflows, as scaling would lose the smallest terms, which can matter where the others cancel.
 struct ScaledSums {
   ScaledSums(const double* x, int32_t count) : x_(x), count_(count) {
     const double largest = LargestMagnitude(x, count);
