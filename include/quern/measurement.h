@@ -35,8 +35,9 @@ enum {
 // takes the extreme for the other level alone, or for both.
 enum { kStateFallbackEach = 0, kStateFallbackBoth = 1 };
 
-// The two state levels and the amplitude; t0 plays no part. A first sample of NaN makes them NaN. Later ones are passed
-// over by the extremes, and counted in the lowest bin.
+// The two state levels and the amplitude; t0 plays no part. Levels further apart than the largest double, about
+// 1.8e308, have an amplitude of +∞, from which the other measurements do not suffer. A first sample of NaN makes them
+// NaN. Later ones are passed over by the extremes, and counted in the lowest bin.
 // Codes: kErrHistogramBinCount for bins < 1, whatever the method; kErrEmptyWaveform; kErrMeasurementInterval for
 // dt <= 0; kErrInvalidSelector for the flag; kErrStateLevelMethod; kErrZeroAmplitude for the histogram of a constant.
 QUERN_API ErrorCode StateLevels(RealVector waveform, int32_t method, int32_t bins, pulse_workspace** slot, double* high,

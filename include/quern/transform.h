@@ -172,7 +172,10 @@ QUERN_API ErrorCode CxChirpZT_head(ComplexVector x, const Complex* a, const Comp
 // The `count` samples, or n if count < 1, whose chirp-Z transform is given, in count² operations. Of more values than
 // that it uses those nearest the unit circle. The problem is ill-conditioned unless the points go round that circle
 // about evenly: on a short arc or a spiral the result is worthless, without a warning.
-// Codes: as above; kErrInconsistentSizes for count > n; kErrComplexDomain if two points coincide.
+// Points d apart coincide where w^d = 1, and are taken to coincide where |w^d - 1| <= 4·d·2^-52, w^d being formed by
+// d - 1 products: that is as far as rounding can take w^d from 1 for a w whose parts are within an ulp of those of a
+// root of unity, as exp(2πi/3) computed in double is. Codes: as above; kErrInconsistentSizes for count > n;
+// kErrComplexDomain if two points coincide.
 QUERN_API ErrorCode InvChirpZT_head(ComplexVector transform, const Complex* a, const Complex* w, int32_t count,
                                     ComplexVector out);
 

@@ -101,12 +101,13 @@ QUERN_API ErrorCode CxKaiserH(ComplexVector x, double beta);
 QUERN_API HostStatus Kaiser_Bessel(RealVector x, const double* beta, ErrorCode* errorOut);
 
 // The Dolph-Chebyshev window, whose side lobes all lie `ratio` times below the main lobe: 1000 for 60 dB. A ratio below
-// 1 counts as 1. The largest weight is 1; a long window with a low ratio has it at the ends.
+// 1 counts as 1, and NaN makes every weight NaN. The largest weight is 1; a long window with a low ratio has it at the
+// ends.
 QUERN_API ErrorCode DolChebyWinH(RealVector x, int32_t symmetric, double ratio);
 QUERN_API ErrorCode CxDolChebyWinH(ComplexVector x, int32_t symmetric, double ratio);
 
-// A Gaussian with a standard deviation of sigma·(n + 1) samples, or of sigma·n if it is symmetric. A sigma that is not
-// positive counts as 0.2.
+// A Gaussian with a standard deviation of sigma·(n + 1) samples, or of sigma·n if it is symmetric. A sigma that is zero
+// or negative counts as 0.2, and NaN makes every weight NaN.
 QUERN_API ErrorCode GaussWinH(RealVector x, int32_t symmetric, double sigma);
 QUERN_API ErrorCode CxGaussWinH(ComplexVector x, int32_t symmetric, double sigma);
 
@@ -124,7 +125,7 @@ QUERN_API HostStatus CosTapered(RealVector x, ErrorCode* errorOut);
 // ---------------------------------------------------------------------------------------------------------------------
 
 // Weights that run exponentially from 1 at the first sample to `finalValue` at the last.
-// Codes: kErrFinalValue unless that is positive.
+// Codes: kErrFinalValue unless that is positive and finite, which NaN is not.
 QUERN_API ErrorCode ExpWinH(RealVector x, double finalValue);
 QUERN_API ErrorCode CxExpWinH(ComplexVector x, double finalValue);
 QUERN_API HostStatus ExpWindWBK(RealVector x, const double* finalValue, ErrorCode* errorOut);

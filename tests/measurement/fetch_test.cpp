@@ -82,6 +82,21 @@ TEST(MeasurementsFetch, AgreesWithTheSingleMeasurements) {
   EXPECT_EQ(HostPendingCleanups(), registered);
 }
 
+TEST(MeasurementsFetch, SumsSquaresOfAnyScale) {
+  Vector<> x(200);
+  const CallSite site{.levels = kUsualPercent};
+  for (const double scale : {1e-170, 1e-155, 1e155, 1e170, 1e307}) {
+    SCOPED_TRACE(scale);
+    for (int32_t i = 0; i < x.size(); ++i) x[i] = scale * std::cos(kTwoPi * (i - 0.5) / 40);
+    const double rms = scale / std::sqrt(2.0);
+    EXPECT_TRUE(Close(Fetch(kMeasureRms, x, site)[0], rms, 1e-14));
+    EXPECT_TRUE(Close(Fetch(kMeasureCycleRms, x, site)[0], rms, 1e-14));
+    EXPECT_TRUE(Close(Fetch(kMeasureRootSumSquares, x, site)[0], 10 * scale, 1e-14));
+    EXPECT_LT(std::abs(Fetch(kMeasureMean, x, site)[0]), 1e-15 * scale);
+    EXPECT_LT(std::abs(Fetch(kMeasureCycleMean, x, site)[0]), 1e-15 * scale);
+  }
+}
+
 TEST(MeasurementsFetch, LeavesWhatItSaysAfterAFailure) {
   const Vector<> constant{2, 2, 2};
   const CallSite site{.levels = kUsualPercent, .settings = {kStateLevelsHistogram, 10}};

@@ -6,12 +6,17 @@ namespace {
 TEST(StateLevels, ByEveryMethod) {
   const Vector<> square = Steps({{50, 0}, {50, 1}});
   const Vector<> spike_of_5 = Steps({{95, 0}, {5, 1}}), spike_of_6 = Steps({{94, 0}, {6, 1}});
+  // Levels further apart than the largest double, whose amplitude of 1.8e308 overflows, and closer than the smallest
+  // normal one per bin.
+  const Vector<> widest = Steps({{50, -1e308}, {50, 1e308}});
+  const Vector<> narrowest = Steps({{5, 0}, {20, 0.1525e-306}, {20, 1e-306}});
   const struct {
     Vector<> x;
     int32_t method, bins;
     uint32_t flag;
     ErrorCode code;
     double high, low;
+    double scale = 1;
   } cases[] = {
       {square, kStateLevelsHistogram, 10, 0, kOk, 0.95, 0.05},
       {square, kStateLevelsHistogram, 1, 0, kOk, 0.5, 0.5},
@@ -30,6 +35,11 @@ TEST(StateLevels, ByEveryMethod) {
       {square, 3, 10, 2, kErrInvalidSelector, 0, 0},
       {square, -1, 10, 0, kErrStateLevelMethod, 0, 0},
       {square, kStateLevelsExtremes, 0, 0, kErrHistogramBinCount, 7, 7},
+      {widest, kStateLevelsHistogram, 10, 0, kOk, 0.9e308, -0.9e308, 1e308},
+      {widest, kStateLevelsAutomatic, 10, kStateFallbackEach, kOk, 0.9e308, -0.9e308, 1e308},
+      {widest, kStateLevelsAutomatic, 10, kStateFallbackBoth, kOk, 0.9e308, -0.9e308, 1e308},
+      {widest, kStateLevelsHistogram, 1, 0, kOk, 0, 0, 1e308},
+      {narrowest, kStateLevelsHistogram, 1000, 0, kOk, 0.9995e-306, 0.1525e-306, 1e-306},
   };
   pulse_workspace* slot = nullptr;
   for (const auto& expected : cases) {
@@ -38,7 +48,7 @@ TEST(StateLevels, ByEveryMethod) {
     EXPECT_EQ(
         StateLevels(expected.x, expected.method, expected.bins, &slot, &out[0], &out[1], &out[2], expected.flag, 0, 1),
         expected.code);
-    EXPECT_TRUE(AllNear(out, {expected.high, expected.low, expected.high - expected.low}, 1e-15));
+    EXPECT_TRUE(AllNear(out, {expected.high, expected.low, expected.high - expected.low}, 1e-15 * expected.scale));
   }
 }
 

@@ -94,6 +94,43 @@ TEST(CycleRMSAverage, AveragesOneCycleOfASine) {
   EXPECT_EQ(site.used, (Vector<>{site.levels.low, site.levels.mid, site.levels.high}));
 }
 
+// Levels in percent of amplitudes from 2e306 up overflowed in their products, and histograms of levels more than the
+// largest double apart in their widths.
+TEST(PulseMeas, TakesLevelsInPercentOfAnyAmplitude) {
+  const struct {
+    double amplitude;
+    uint32_t method;
+  } cases[] = {{1e307, kStateLevelsExtremes}, {1e308, kStateLevelsExtremes}, {1e308, kStateLevelsHistogram}};
+  for (const auto& [amplitude, method] : cases) {
+    SCOPED_TRACE(amplitude);
+    const Vector<> x = Steps({{10, -amplitude}, {10, amplitude}}, 5);
+    CallSite site{.levels = kUsualPercent, .settings = {method, 10}};
+    EXPECT_TRUE(AllNear(site.Pulse(x, kEdgeRising), {20, 10, 0.5, 14.5}, 1e-13));
+    EXPECT_EQ(site.status, kOk);
+    const double extreme = method == kStateLevelsHistogram ? 0.9 * amplitude : amplitude;
+    EXPECT_TRUE(AllNear(site.used, {-0.8 * extreme, 0, 0.8 * extreme}, 1e-15 * amplitude));
+    const Vector<> transition = site.Transition(x, kEdgeRising);
+    EXPECT_EQ(site.status, kOk);
+    EXPECT_TRUE(Close(transition[0], 1.6 * extreme / transition[1], 1e-13));
+    // About the histogram's states at ±0.9 of the extremes, which lie a tenth of them beyond.
+    const double tenth = 100.0 / 18;
+    EXPECT_TRUE(AllNear(site.aberrations, {tenth, -tenth, -tenth, tenth}, 1e-12));
+  }
+}
+
+// The squares of samples below 1e-154 lose digits or vanish, and those from 1e155 up overflow.
+TEST(CycleRMSAverage, SumsSquaresOfAnyScale) {
+  Vector<> x(200);
+  for (const double scale : {1e-170, 1e-155, 1e155, 1e170, 1e307}) {
+    for (int32_t i = 0; i < x.size(); ++i) x[i] = scale * std::cos(kTwoPi * (i - 0.5) / 40);
+    CallSite site{.levels = kUsualPercent};
+    const Vector<> cycle = site.Cycle(x);
+    EXPECT_EQ(site.status, kOk);
+    EXPECT_TRUE(Close(cycle[1], scale / std::sqrt(2.0), 1e-14)) << scale;
+    EXPECT_LT(std::abs(cycle[0]), 1e-15 * scale);
+  }
+}
+
 TEST(Measurements, DoNotDependOnTheTimeAxis) {
   const Vector<> x{0, 0, 1, 2, 3, 0, -1, 0, 4, 5, 0};
   for (const auto& [t0, dt] : {std::pair{1.7e9, 1e-9}, {1.7e18, 1}, {5, 0}}) {

@@ -40,6 +40,38 @@ TEST(Convolution, KeepsAnInfinityToItsOwnSums) {
   EXPECT_TRUE(AllNear(y, ConvolutionBySums(x, h), 0));
 }
 
+// Constants of 1e153: the spectra at frequency 0 multiply to 1e310, while no sum reaches 1.001e308.
+TEST(Convolution, KeepsTheProductOfLargeSpectraInRange) {
+  constexpr double kLarge = 1e153;
+  const Vector<> x(std::vector(100, kLarge)), y, direct;
+  const Vector<Complex> z(std::vector<Complex>(100, kLarge)), w, cx_direct;
+  const Matrix<> image(10, 10), kernel(10, 10), y_2d, direct_2d;
+  std::fill(image.begin(), image.end(), kLarge);
+  std::fill(kernel.begin(), kernel.end(), kLarge);
+  ErrorCode error;
+  ::Convolution(x, x, direct, In(int32_t{kConvolutionDirect}), &error);
+  ::Convolution(x, x, y, In(int32_t{kConvolutionFft}), &error);
+  EXPECT_TRUE(AllNear(y, direct, 1e-13 * 1e308));
+  ASSERT_EQ(CxConvolution(z, z, cx_direct, kConvolutionDirect, 0, 0), kOk);
+  ASSERT_EQ(CxConvolution(z, z, w, kConvolutionFft, 0, 0), kOk);
+  EXPECT_TRUE(AllNear(w, cx_direct, 1e-13 * 1e308));
+  // A long sequence goes through the transform in blocks.
+  const Vector<> long_x(std::vector(20000, kLarge));
+  ::Convolution(long_x, x, direct, In(int32_t{kConvolutionDirect}), &error);
+  ::Convolution(long_x, x, y, In(int32_t{kConvolutionFft}), &error);
+  EXPECT_TRUE(AllNear(y, direct, 1e-13 * 1e308));
+  const Vector<Complex> long_z(std::vector<Complex>(20000, kLarge));
+  ASSERT_EQ(CxConvolution(z, long_z, cx_direct, kConvolutionDirect, 0, 0), kOk);
+  ASSERT_EQ(CxConvolution(z, long_z, w, kConvolutionFft, 0, 0), kOk);
+  EXPECT_TRUE(AllNear(w, cx_direct, 1e-13 * 1e308));
+  ::Convolution(x, x, direct, In(int32_t{kConvolutionDirect}), &error);
+  ::AutoCorrelation(x, &error);
+  EXPECT_TRUE(AllNear(x, direct, 1e-13 * 1e308));
+  ASSERT_EQ(Convolve_2DH(image, kernel, direct_2d, kConvolutionFull, kConvolutionDirect), kOk);
+  ASSERT_EQ(Convolve_2DH(image, kernel, y_2d, kConvolutionFull, kConvolutionFft), kOk);
+  EXPECT_TRUE(AllNear(y_2d, direct_2d, 1e-13 * 1e308));
+}
+
 TEST(Correlation, HasLagZeroAtTheEndOfTheFirstInput) {
   const Vector<> x{1, 2, 3}, y{1, 1, 0, 4, 5}, out;
   const Vector<> expected[] = {

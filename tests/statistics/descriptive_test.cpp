@@ -57,6 +57,18 @@ TEST(Moments, LongSumsKeepTheirDigits) {
   EXPECT_NEAR(deviation, half_gap, 1e-15);
 }
 
+// The squares of samples from 1e155 up overflow, and those below 1e-154 lose digits or vanish.
+TEST(Moments, RootsOfMeanSquaresOfAnyScale) {
+  for (const double scale : {1e-170, 1e-155, 1e155, 1e170}) {
+    double value;
+    ErrorCode error;
+    RMS_head(Vector<>{3 * scale, 4 * scale}, &value, &error);
+    EXPECT_TRUE(Close(value, std::sqrt(12.5) * scale, 1e-15)) << scale;
+    EXPECT_EQ(CxRMS_head(Vector<Complex>{{3 * scale, 4 * scale}, {0, -5 * scale}}, &value), kOk);
+    EXPECT_TRUE(Close(value, 5 * scale, 1e-15)) << scale;
+  }
+}
+
 TEST(Moments, ErrorsLeaveNaN) {
   double value = 0;
   ErrorCode error;

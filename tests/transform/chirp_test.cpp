@@ -1,5 +1,7 @@
 #include "transform/chirp.h"
 
+#include <complex>
+
 #include "transform/definitions.h"
 
 namespace quern::test {
@@ -72,6 +74,32 @@ TEST(ChirpZ, RefusesBadContours) {
   EXPECT_EQ(InvChirpZT_head(x, &kOne, &kOne, 5, out), kErrInconsistentSizes);
   for (const Complex w : {1, -1}) EXPECT_EQ(InvChirpZT_head(x, &kOne, &w, 0, out), kErrComplexDomain);
   EXPECT_TRUE(out.emptied());
+}
+
+// A root of unity in double misses 1 by an ulp or so when raised to its order, and points that coincide in all but that
+// rounding make a system that is singular to working precision.
+TEST(InverseChirpZ, RefusesPointsThatCoincideToRounding) {
+  const auto root = [](double turns) {
+    const std::complex<double> w = std::exp(std::complex<double>(0, kTwoPi * turns));
+    return Complex(w.real(), w.imag());
+  };
+  const struct {
+    Complex w;
+    int32_t count;
+    ErrorCode code;
+  } cases[] = {{root(1.0 / 3), 4, kErrComplexDomain},
+               {root(-1.0 / 5), 6, kErrComplexDomain},
+               {root(1.0 / 4), 8, kErrComplexDomain},
+               {{0, 1}, 6, kErrComplexDomain},
+               {root(1.0 / 3), 3, kOk},
+               {root(-1.0 / 5), 5, kOk}};
+  for (const auto& [w, count, code] : cases) {
+    const auto x = Random().Values<Complex>(count);
+    const Vector<Complex> values, out;
+    ASSERT_EQ(CxChirpZT_head(x, &kOne, &w, count, kChirpZDirect, values), kOk);
+    EXPECT_EQ(InvChirpZT_head(values, &kOne, &w, count, out), code) << w << ' ' << count;
+    EXPECT_TRUE(code == kOk ? AllNear(out, x, 1e-13) : out.emptied());
+  }
 }
 
 TEST(InverseChirpZ, UsesTheValuesNearestTheUnitCircle) {

@@ -177,6 +177,31 @@ TEST(Spectra, AreTwoSidedAndConjugateTheFirstInput) {
   ExpectSpectra<Complex>(CxSpectrumH_IDP, CxCrossSpectrumH_IDP, &instance.holder);
 }
 
+// |X|² of a tone overflows long before |X|²/n² does.
+TEST(Spectra, SquareEachBinAfterItsScale) {
+  constexpr int32_t kLength = 65536, kBin = 5;
+  constexpr double kAmplitude = 1e152, kPower = kAmplitude * kAmplitude / 4;
+  PlanCell* slot = nullptr;
+  Instance instance;
+  const Vector<> x(kLength), expected(kLength);
+  const Vector<Complex> z(kLength), expected_cross(kLength);
+  for (int32_t j = 0; j < kLength; ++j) z[j] = x[j] = kAmplitude * Root(kBin * j, kLength).re;
+  expected_cross[kBin] = expected_cross[kLength - kBin] = expected[kBin] = expected[kLength - kBin] = kPower;
+
+  for (const bool idp : {false, true}) {
+    const Vector<> power = x, cx_power;
+    const Vector<Complex> cross, cx_cross;
+    ASSERT_EQ(idp ? SpectrumH_IDP(power, instance) : SpectrumH(power, &slot), kOk);
+    ASSERT_EQ(idp ? CxSpectrumH_IDP(z, cx_power, instance) : CxSpectrumH(z, cx_power, &slot), kOk);
+    ASSERT_EQ(idp ? CrossSpectrumH_IDP(x, x, cross, instance) : CrossSpectrumH(x, x, cross, &slot), kOk);
+    ASSERT_EQ(idp ? CxCrossSpectrumH_IDP(z, z, cx_cross, instance) : CxCrossSpectrumH(z, z, cx_cross, &slot), kOk);
+    EXPECT_TRUE(AllNear(power, expected, 1e-12 * kPower));
+    EXPECT_TRUE(AllNear(cx_power, expected, 1e-12 * kPower));
+    EXPECT_TRUE(AllNear(cross, expected_cross, 1e-12 * kPower));
+    EXPECT_TRUE(AllNear(cx_cross, expected_cross, 1e-12 * kPower));
+  }
+}
+
 // Fails each allocation of transform(), which must report that and empty `out`.
 template <class T>
 void ExpectFailuresPassedOn(Vector<T>& out, auto transform) {

@@ -1,5 +1,7 @@
 #include "transform/real_transforms.h"
 
+#include <functional>
+
 #include "fft/fft.h"
 #include "transform/definitions.h"
 
@@ -77,6 +79,74 @@ TEST(CosineAndSine, CoresTakeStridesAndRefuseTheWrongTable) {
   EXPECT_TRUE(AllNear(x, {6, 9, 0, 9, 0, 9, 0, 9}, 1e-15));
   EXPECT_EQ(InvDCT1D(x.data(), x.data(), 1, 1, 2, work.data(), table), kErrInternal);
   EXPECT_EQ(DST1D(table, x.data(), 4, x.data(), 1, 1, 4, work.data()), kErrInternal);
+}
+
+// Values whose transforms lie near the top of the range, where the sums inside them, or their products with the
+// twiddles, would overflow unless scaled first.
+TEST(CosineAndSine, KeepLargeResultsFinite) {
+  PlanCell* slot = nullptr;
+  PlanCell* slots[2] = {};
+  Instance instance;
+  const auto constant = [](int32_t n, double c) { return Vector<>(std::vector(n, c)); };
+  const auto impulse = [](int32_t n, double c) {
+    Vector<> x(n);
+    x[0] = c;
+    return x;
+  };
+  // Of the constant c, or of an impulse c at 0: DCT c·√n at 0; inverse DCT c/√n; DST c·sin(π(k + 1)/(n + 1)), and the
+  // inverse DST 2/(n + 1) times that.
+  const auto cosine_of_constant = [&](int32_t n, double c) { return impulse(n, c * std::sqrt(n)); };
+  const auto inverse_cosine_of_impulse = [&](int32_t n, double c) { return constant(n, c / std::sqrt(n)); };
+  const auto sine_of_impulse = [](int32_t n, double c) {
+    Vector<> s(n);
+    for (int32_t k = 0; k < n; ++k) s[k] = c * std::sin(kPi * (k + 1) / (n + 1));
+    return s;
+  };
+  using Transform = std::function<ErrorCode(const Vector<>&, const Vector<>&)>;
+  const Transform dct = [&](const auto& x, const auto& out) { return DCT_1DH(x, out, 0, &slot); };
+  const Transform dct_idp = [&](const auto& x, const auto& out) { return DCT_1DH_IDP(x, out, 0, &instance.holder); };
+  const Transform dct_2d = [&](const auto& x, const auto& out) {
+    const Matrix<> row(1, x.size()), rows;
+    std::copy(x.begin(), x.end(), row.begin());
+    const ErrorCode status = DCT_2DH(row, rows, 0, 0, &slots[0], &slots[1]);
+    std::copy(rows.begin(), rows.end(), out.begin());
+    return status;
+  };
+  const Transform dct_2d_column = [&](const auto& x, const auto& out) {
+    const Matrix<> column(x.size(), 1), columns;
+    std::copy(x.begin(), x.end(), column.begin());
+    const ErrorCode status = DCT_2DH_IDP(column, columns, 0, 0, &instance.holder);
+    std::copy(columns.begin(), columns.end(), out.begin());
+    return status;
+  };
+  const Transform inverse_dct = [&](const auto& x, const auto& out) { return InvDCT_1DH(x, out, &slot); };
+  const Transform dst = [&](const auto& x, const auto& out) { return DST_1DH(x, out, 0, &slot); };
+  const Transform inverse_dst = [&](const auto& x, const auto& out) { return InvDST_1DH(x, out, &slot); };
+  const struct {
+    const Transform& transform;
+    Vector<> x, expected;
+  } cases[] = {
+      {dct, constant(65536, 1e303), cosine_of_constant(65536, 1e303)},
+      {dct, constant(65537, 1e302), cosine_of_constant(65537, 1e302)},
+      {dct_idp, constant(65536, 1e303), cosine_of_constant(65536, 1e303)},
+      {dct, constant(65536, 1e305), cosine_of_constant(65536, 1e305)},
+      {dct, constant(1001, 1e306), cosine_of_constant(1001, 1e306)},
+      {dct_2d, constant(65536, 1e303), cosine_of_constant(65536, 1e303)},
+      {dct_2d_column, constant(65537, 1e302), cosine_of_constant(65537, 1e302)},
+      {inverse_dct, impulse(65536, 1e306), inverse_cosine_of_impulse(65536, 1e306)},
+      {inverse_dct, impulse(65537, 1e306), inverse_cosine_of_impulse(65537, 1e306)},
+      {inverse_dct, impulse(8, 1.7e308), inverse_cosine_of_impulse(8, 1.7e308)},
+      {dst, impulse(8, 1e308), sine_of_impulse(8, 1e308)},
+      {inverse_dst, impulse(8, 1e308), sine_of_impulse(8, 1e308 * (2.0 / 9))},
+      {inverse_dst, impulse(65536, 1e308), sine_of_impulse(65536, 1e308 * (2.0 / 65537))},
+  };
+  for (const auto& [transform, x, expected] : cases) {
+    const Vector<> out(x.size());
+    ASSERT_EQ(transform(x, out), kOk);
+    double largest = 0;
+    for (const double value : expected) largest = std::max(largest, std::abs(value));
+    EXPECT_TRUE(AllNear(out, expected, 1e-12 * largest)) << x.size() << ' ' << x[0];
+  }
 }
 
 void ExpectHartleyAndHilbert(auto hartley, auto inverse_hartley, auto hilbert, auto inverse_hilbert, auto site) {

@@ -207,7 +207,12 @@ TEST(Window, EmptiesItsDataOnAnError) {
   EXPECT_EQ(code(GenCosWinH, 2, Vector<>()), kErrEmptyInput);
   EXPECT_EQ(code(ScaledGenCosWinH, 2, Vector<>{0, 1}), kErrZeroValue);
   EXPECT_EQ(code(ExpWinH, 1, 0.0), kErrNeedTwoValues);
-  EXPECT_EQ(code(ExpWinH, 2, 0.0), kErrFinalValue);
+  for (const double final_value : {0.0, -1.0, iDNaN, iDInf}) {
+    EXPECT_EQ(code(ExpWinH, 2, final_value), kErrFinalValue) << final_value;
+    const Vector<Complex> z(std::vector<Complex>(3, 1));
+    EXPECT_EQ(CxExpWinH(z, final_value), kErrFinalValue);
+    EXPECT_TRUE(z.emptied());
+  }
   EXPECT_EQ(code(ForceWinH, 1, 50.0), kErrNeedTwoValues);
   EXPECT_EQ(code(SymmWinH, 0, kWindowHann, 0.0), kErrEmptyInput);
   EXPECT_EQ(code(SymmWinH, 2, 10, 0.0), kErrInvalidSelector);

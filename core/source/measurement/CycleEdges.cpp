@@ -25,7 +25,7 @@ ErrorCode FollowEdge(const SampledWaveform& waveform, int32_t start, int32_t slo
   const double* x = waveform.x;
   const bool rising = slope == kEdgeRising;
   const double from = rising ? levels.low : levels.high, to = rising ? levels.high : levels.low;
-  const auto can_interpolate = [x](int32_t i) { return std::isfinite(x[i] - x[i + 1]); };
+  const auto can_interpolate = [x](int32_t i) { return std::isfinite(x[i]) && std::isfinite(x[i + 1]); };
   const auto crossing = [x](int32_t i, double level) { return LevelCrossing{i + 1, InterpolateCrossing(x, i, level)}; };
 
   // Only by way of a NaN can the waveform get past a level without straddling it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "frame/arrays.h"
 #include "measurement/levels.h"
@@ -17,9 +18,12 @@ constexpr double kHighModeStart = 0.6;
 // The automatic method trusts a mode that holds more than this share of the samples.
 constexpr double kTrustedShare = 0.05;
 
-HistogramMode ModeAt(const int32_t* bin, int32_t bins, const int32_t* counts, double max, double min) {
-  const double width = (max - min) / bins;
-  return {std::fma(static_cast<double>(bin - counts), width, width * 0.5 + min), *bin};
+// Widths from 2^-1022 up are normal, and so are their reciprocals. An amplitude below that per bin is lifted well
+// clear, which the extremes allow: with at most 2^31 bins, they differ by less than 2^-991, and so lie below 2^-937.
+constexpr double kLifted = 0x1p600;
+
+HistogramMode ModeAt(const int32_t* bin, const HistogramGeometry& geometry, const int32_t* counts) {
+  return {geometry.CentreOf(static_cast<int32_t>(bin - counts)), *bin};
 }
 
 ErrorCode HistogramBetweenExtremes(const double* x, int32_t n, int32_t bins, int32_t* counts, double* max,
@@ -27,11 +31,52 @@ ErrorCode HistogramBetweenExtremes(const double* x, int32_t n, int32_t bins, int
   if (bins < 1) return kErrHistogramBinCount;
   QUERN_TRY(WaveformMaxMin(x, n, max, min));
   if (*max - *min <= 0) return kErrZeroAmplitude;
-  BuildHistogram(x, n, bins, counts, *max - *min, *min);
+  BuildHistogram(x, n, HistogramGeometry(*max, *min, bins), counts);
   return kOk;
 }
 
+int32_t LargestExponent(std::initializer_list<double> terms) {
+  double largest = 0;
+  for (const double term : terms) largest = std::max(largest, std::abs(term));
+  return largest > 0 && std::isfinite(largest) ? std::ilogb(largest) : 0;
+}
+
 }  // namespace
+
+RangeScale RangeScale::For(std::initializer_list<double> terms) {
+  constexpr int32_t kHighest = 1013;
+  const int32_t excess = LargestExponent(terms) - kHighest;
+  if (excess <= 0) return {};
+  return {std::ldexp(1.0, -excess), std::ldexp(1.0, excess)};
+}
+
+double LevelAtPercent(double percent, const StateLevelPair& states) {
+  const double level = percent * states.amplitude() / 100 + states.low;
+  if (std::isfinite(level) || !std::isfinite(percent) || !std::isfinite(states.high) || !std::isfinite(states.low)) {
+    return level;
+  }
+  // The amplitude or its product with the percentage overflowed. The levels go down by more than the percentage, and
+  // their difference, can raise them.
+  const int32_t exponent = std::max(LargestExponent({percent}), 0) + 3;
+  const double high = std::ldexp(states.high, -exponent), low = std::ldexp(states.low, -exponent);
+  return std::ldexp(percent * (high - low) / 100 + low, exponent);
+}
+
+double PercentOfAmplitude(double a, double b, const StateLevelPair& states) {
+  const RangeScale scale = RangeScale::For({a, b, states.high, states.low});
+  return (scale.In(a) - scale.In(b)) * 100 / (scale.In(states.high) - scale.In(states.low));
+}
+
+HistogramGeometry::HistogramGeometry(double max, double min, int32_t bin_count) : bins(bin_count) {
+  if (const double unscaled = (max - min) / bins; std::isinf(unscaled)) {
+    scale = 0.5;
+  } else if (unscaled == 0 || std::abs(unscaled) < std::numeric_limits<double>::min()) {
+    scale = kLifted;
+  }
+  low = min * scale;
+  width = (max * scale - low) / bins;
+  bins_per_unit = 1 / width;
+}
 
 ErrorCode CheckWaveform(const SampledWaveform& waveform) {
   if (waveform.n < 1) return kErrEmptyWaveform;
@@ -47,30 +92,32 @@ ErrorCode WaveformMaxMin(const double* x, int32_t n, double* max, double* min) {
   return kOk;
 }
 
-void BuildHistogram(const double* x, int32_t n, int32_t bins, int32_t* counts, double range, double min) {
-  const double bins_per_unit = 1 / (range / bins), last_bin = bins - 1;
-  std::fill_n(counts, bins, 0);
+void BuildHistogram(const double* x, int32_t n, const HistogramGeometry& geometry, int32_t* counts) {
+  const double last_bin = geometry.bins - 1;
+  std::fill_n(counts, geometry.bins, 0);
   for (int32_t i = 0; i < n; ++i) {
-    const double position = (x[i] - min) * bins_per_unit;
+    const double position = geometry.PositionOf(x[i]);
     ++counts[static_cast<int32_t>(position > 0 ? std::min(position, last_bin) : 0)];
   }
 }
 
-HistogramMode HistogramLowMode(int32_t bins, const int32_t* counts, double max, double min) {
-  const int32_t* innermost = counts + static_cast<int32_t>(kLowModeEnd * bins);
-  return ModeAt(std::max_element(counts, innermost + 1), bins, counts, max, min);
+HistogramMode HistogramLowMode(const HistogramGeometry& geometry, const int32_t* counts) {
+  const int32_t* innermost = counts + static_cast<int32_t>(kLowModeEnd * geometry.bins);
+  return ModeAt(std::max_element(counts, innermost + 1), geometry, counts);
 }
 
-HistogramMode HistogramHighMode(int32_t bins, const int32_t* counts, double max, double min) {
+HistogramMode HistogramHighMode(const HistogramGeometry& geometry, const int32_t* counts) {
+  const int32_t bins = geometry.bins;
   const int32_t* innermost = counts + static_cast<int32_t>(kHighModeStart * bins);
   const auto fullest = std::max_element(std::reverse_iterator(counts + bins), std::reverse_iterator(innermost));
-  return ModeAt(&*fullest, bins, counts, max, min);
+  return ModeAt(&*fullest, geometry, counts);
 }
 
 ErrorCode StateLevelsHistogramMode(const double* x, int32_t n, int32_t bins, int32_t* counts, StateLevelPair* states) {
   double max, min;
   QUERN_TRY(HistogramBetweenExtremes(x, n, bins, counts, &max, &min));
-  *states = {HistogramHighMode(bins, counts, max, min).value, HistogramLowMode(bins, counts, max, min).value};
+  const HistogramGeometry geometry(max, min, bins);
+  *states = {HistogramHighMode(geometry, counts).value, HistogramLowMode(geometry, counts).value};
   return kOk;
 }
 
@@ -80,7 +127,8 @@ ErrorCode StateLevelsHistogramAuto(const double* x, int32_t n, int32_t bins, int
   double max, min;
   QUERN_TRY(HistogramBetweenExtremes(x, n, bins, counts, &max, &min));
 
-  const HistogramMode high = HistogramHighMode(bins, counts, max, min), low = HistogramLowMode(bins, counts, max, min);
+  const HistogramGeometry geometry(max, min, bins);
+  const HistogramMode high = HistogramHighMode(geometry, counts), low = HistogramLowMode(geometry, counts);
   bool trust_high = high.count > kTrustedShare * n, trust_low = low.count > kTrustedShare * n;
   if (flag == kStateFallbackBoth) {
     trust_high = trust_low = trust_high && trust_low;
@@ -112,7 +160,7 @@ ErrorCode StateLevelsCore(const SampledWaveform& waveform, const StateLevelOptio
 void ConvertReferenceLevels(const StateLevelPair& states, reference_levels* levels) {
   if (levels->units == kReferenceAbsolute) return;
   for (double* level : {&levels->high, &levels->mid, &levels->low}) {
-    *level = *level * states.amplitude() / 100 + states.low;
+    *level = LevelAtPercent(*level, states);
   }
 }
 

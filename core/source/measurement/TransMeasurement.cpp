@@ -40,11 +40,11 @@ ErrorCode MaxMinFrom(const double* x, int32_t n, bool skip_first, double* max, d
 }
 
 // Of the samples from `first` to `last`, one end of which still belongs to the edge.
-Aberration AberrationAbout(double state, double amplitude, const double* x, int32_t first, int32_t last,
+Aberration AberrationAbout(double state, const StateLevelPair& states, const double* x, int32_t first, int32_t last,
                            bool edge_is_first) {
   double max = state, min = state;
   MaxMinFrom(x + first, last - first + 1, edge_is_first, &max, &min);
-  return {(state - min) * 100 / amplitude, (max - state) * 100 / amplitude};
+  return {PercentOfAmplitude(state, min, states), PercentOfAmplitude(max, state, states)};
 }
 
 // Up to the last sample that has not left the initial state.
@@ -53,7 +53,7 @@ Aberration PreTransitionAberration(const double* x, const EdgeRegion& region, co
   const double state = rising ? states.low : states.high;
   int32_t last = region.edge.first.index - 1;
   while (last > region.start + 1 && (rising ? x[last] > state : x[last] < state)) --last;
-  return AberrationAbout(state, states.amplitude(), x, region.start, last + 1, false);
+  return AberrationAbout(state, states, x, region.start, last + 1, false);
 }
 
 // From the first sample that has reached the final state.
@@ -62,7 +62,7 @@ Aberration PostTransitionAberration(const double* x, const EdgeRegion& region, c
   const double state = rising ? states.high : states.low;
   int32_t first = region.edge.second.index;
   while (first < region.end && (rising ? x[first] < state : x[first] > state)) ++first;
-  return AberrationAbout(state, states.amplitude(), x, first - 1, region.end, true);
+  return AberrationAbout(state, states, x, first - 1, region.end, true);
 }
 
 // Converts the reference levels, and finds the states about which the aberrations are taken.
@@ -112,7 +112,8 @@ ErrorCode TransMeasurement(const SampledWaveform& waveform, const StateLevelOpti
   transition->first_time = waveform.TimeAt(first);
   transition->second_time = waveform.TimeAt(second);
   transition->duration = length * waveform.dt;
-  transition->slew_rate = (levels->high - levels->low) / length / waveform.dt;
+  const RangeScale scale = RangeScale::For({levels->high, levels->low});
+  transition->slew_rate = scale.Out((scale.In(levels->high) - scale.In(levels->low)) / length / waveform.dt);
   return kOk;
 }
 

@@ -54,9 +54,12 @@ class CycleEdges {
   WaveformEdge latest_[kKept] = {};
 };
 
-// The position at which the line through x[i] and x[i + 1] meets a level.
+// The position at which the line through x[i] and x[i + 1] meets a level. Samples further apart than the largest
+// double are halved first, which changes nothing else.
 inline double InterpolateCrossing(const double* x, int32_t i, double level) {
-  return i + (x[i] - level) / (x[i] == x[i + 1] ? 1 : x[i] - x[i + 1]);
+  const RangeScale scale = RangeScale::For({x[i], x[i + 1], level});
+  const double from = scale.In(x[i]), to = scale.In(x[i + 1]);
+  return i + (from - scale.In(level)) / (from == to ? 1 : from - to);
 }
 
 }  // namespace quern

@@ -40,8 +40,10 @@ ErrorCode MultiplySpectra(Operand<T> x, Operand<T> h, ConvolutionSpan rows, Conv
 
   QUERN_TRY(Fft2D(across, down, x.values, x.rows, x.cols, 0, 0, 0, x_spectrum));
   QUERN_TRY(Fft2D(across, down, h.values, h.rows, h.cols, 0, 0, 0, h_spectrum));
-  CxMultiplyArray(x_spectrum, h_spectrum, down->n * across->n, x_spectrum);
+  const int32_t count = down->n * across->n, excess = LowerForProduct(x_spectrum.data(), h_spectrum.data(), count);
+  CxMultiplyArray(x_spectrum, h_spectrum, count, x_spectrum);
   QUERN_TRY(InverseFft2D(across, down, x_spectrum, 0, full.data()));
+  ScaleByPowerOfTwo(full.data(), count, excess);
   for (int64_t r = rows.first; r < rows.first + rows.count; ++r) {
     y = std::copy_n(full + r * full_cols + cols.first, cols.count, y);
   }

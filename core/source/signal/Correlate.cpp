@@ -23,10 +23,13 @@ ErrorCode AutocorrelateByFft(const double* x, int32_t n, double* out) {
   Scratch<double> padded(size);
   if (!padded) return kErrOutOfMemory;
   PadWithZeros(x, n, padded.data(), size);
+  int32_t excess = 0;
   QUERN_TRY(WithSpectrum(padded.data(), size, [&](const qxfft_table* table, double* spectrum) {
+    excess = LowerForProduct(spectrum, spectrum, size);
     HalfComplexMultiply(spectrum, spectrum, spectrum, size);
     return InverseDft(table, spectrum, padded);
   }));
+  ScaleByPowerOfTwo(padded.data(), n, excess);
   for (int32_t lag = 0; lag < n; ++lag) out[n - 1 + lag] = out[n - 1 - lag] = padded[lag];
   return kOk;
 }

@@ -15,6 +15,22 @@ double MeanSquare(int32_t n, Term term) {
   return SumOfSquares(n, term) / n;
 }
 
+// √(sum(1)/n), where sum(s) is a sum of squares of terms multiplied by s. It is formed again at another scale where the
+// squares overflow or underflow and their root need not.
+template <class SumOfSquaresAtScale>
+double RootMeanSquare(int32_t n, SumOfSquaresAtScale sum) {
+  const double square = sum(1.0) / n;
+  if (std::isnormal(square)) return std::sqrt(square);
+  const double scale = square > 1 ? 0x1p-600 : 0x1p600;
+  return std::sqrt(sum(scale) / n) / scale;
+}
+
+// Σ (term(i)·scale)² over i < n.
+template <class Term>
+auto SquaresOf(int32_t n, Term term) {
+  return [n, term](double scale) { return SumOfSquares(n, [=](int32_t i) { return term(i) * scale; }); };
+}
+
 bool IsFiniteConstant(const double* x, int32_t n) {
   return std::isfinite(x[0]) && std::all_of(x, x + n, [first = x[0]](double v) { return v == first; });
 }
@@ -46,17 +62,7 @@ ErrorCode MeanStdDev(const double* x, int32_t n, double* mean, double* sdev) {
     return kOk;
   }
 
-  const auto variance_times_square_of = [x, n, centre = *mean](double scale) {
-    return MeanSquare(n, [=](int32_t i) { return (x[i] - centre) * scale; });
-  };
-  const double variance = variance_times_square_of(1);
-  if (std::isnormal(variance)) {
-    *sdev = std::sqrt(variance);
-  } else {
-    // The squares may have overflowed or underflowed where the deviation does not.
-    const double scale = variance > 1 ? 0x1p-600 : 0x1p600;
-    *sdev = std::sqrt(variance_times_square_of(scale)) / scale;
-  }
+  *sdev = RootMeanSquare(n, SquaresOf(n, [x, centre = *mean](int32_t i) { return x[i] - centre; }));
   return kOk;
 }
 
@@ -75,14 +81,19 @@ ErrorCode Moment(const double* x, int32_t n, int32_t order, double* moment) {
 
 ErrorCode RMS(const double* x, int32_t n, double* rms) {
   if (n < 1) return kErrEmptyInput;
-  *rms = std::sqrt(PairwiseSum<Summands::kSquares>(x, n) / n);
+  *rms = RootMeanSquare(n, [x, n](double scale) {
+    return scale == 1 ? PairwiseSum<Summands::kSquares>(x, n)
+                      : SumOfSquares(n, [=](int32_t i) { return x[i] * scale; });
+  });
   return kOk;
 }
 
 ErrorCode CxRMS(const Complex* x, int32_t n, double* rms) {
   *rms = iDNaN;
   if (n < 1) return kErrEmptyInput;
-  *rms = std::sqrt(PairwiseSum<Summands::kTerms>(n, [x](int32_t i) { return AbsSquared(x[i]); }) / n);
+  *rms = RootMeanSquare(n, [x, n](double scale) {
+    return PairwiseSum<Summands::kTerms>(n, [=](int32_t i) { return AbsSquared(x[i] * scale); });
+  });
   return kOk;
 }
 

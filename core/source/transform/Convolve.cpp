@@ -33,13 +33,21 @@ int32_t BlockLength(int32_t longer, int32_t shorter, int32_t length) {
   return best;
 }
 
+// Overwrites `padded` with its circular convolution with the sequence whose transform is `other`, of which the first
+// `count` values are wanted. The product of the spectra is lowered where it would overflow and the result need not.
 template <class T>
-void MultiplySpectra(T* spectrum, const T* other, int32_t size) {
+ErrorCode ConvolveWithSpectrum(const PlanReference& plan, const T* other, T* padded, T* spectrum, int32_t size,
+                               int32_t count) {
+  QUERN_TRY(Dft(plan, padded, spectrum));
+  const int32_t excess = LowerForProduct(spectrum, other, size);
   if constexpr (kIsComplex<T>) {
     CxMultiplyArray(spectrum, other, size, spectrum);
   } else {
     HalfComplexMultiply(spectrum, other, spectrum, size);
   }
+  QUERN_TRY(InverseDft(plan, spectrum, padded));
+  ScaleByPowerOfTwo(padded, count, excess);
+  return kOk;
 }
 
 // Circular convolutions of `size`, with padding enough that nothing wraps round: of the whole sequences if that is
@@ -59,9 +67,7 @@ ErrorCode ConvolveByFft(const T* g, int32_t q, const T* s, int32_t p, T* y, int3
   QUERN_TRY(Dft(plan, padded, s_spectrum));
   if (step >= q) {
     PadWithZeros(g, q, padded, size);
-    QUERN_TRY(Dft(plan, padded, spectrum));
-    MultiplySpectra(spectrum, s_spectrum, size);
-    QUERN_TRY(InverseDft(plan, spectrum, padded));
+    QUERN_TRY(ConvolveWithSpectrum(plan, s_spectrum, padded, spectrum, size, length));
     std::copy_n(padded, length, y);
     return kOk;
   }
@@ -69,9 +75,7 @@ ErrorCode ConvolveByFft(const T* g, int32_t q, const T* s, int32_t p, T* y, int3
   for (int32_t start = 0; start < q; start += std::min(step, q - start)) {
     const int32_t count = std::min(step, q - start), reach = count + p - 1;
     PadWithZeros(g + start, count, padded, size);
-    QUERN_TRY(Dft(plan, padded, spectrum));
-    MultiplySpectra(spectrum, s_spectrum, size);
-    QUERN_TRY(InverseDft(plan, spectrum, padded));
+    QUERN_TRY(ConvolveWithSpectrum(plan, s_spectrum, padded, spectrum, size, reach));
     for (int32_t i = 0; i < reach; ++i) y[start + i] += padded[i];
   }
   return kOk;

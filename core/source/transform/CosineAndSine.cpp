@@ -7,6 +7,7 @@
 
 #include "frame/floating.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "transform/columns.h"
 #include "transform/fourier.h"
 #include "transform/real_transforms.h"
@@ -60,6 +61,14 @@ ErrorCode PrepareCosine(Plan* plan) {
   return kOk;
 }
 
+// Lowers a signal before its transform, which can grow it `size` times, and returns the power of two that restores the
+// results.
+double Lower(double* signal, int32_t size) {
+  const int32_t exponent = Headroom(LargestMagnitude(signal, size), size);
+  ScaleByPowerOfTwo(signal, size, -exponent);
+  return std::ldexp(1.0, exponent);
+}
+
 ErrorCode PrepareSine(Plan* plan) { return plan->table->n == DstTableLength(plan->length) ? kOk : kErrInternal; }
 
 ErrorCode Cosine(const Plan& plan, Source x, Destination out) {
@@ -75,15 +84,17 @@ ErrorCode Cosine(const Plan& plan, Source x, Destination out) {
       signal[n - 1 - j] = x[2 * j + 1];
     }
   }
+  const double restore = Lower(signal, size);
   QUERN_TRY(Dft(plan.table, signal, plan.spectrum()));
 
-  out[0] = spectrum[0] * plan.twiddles[0].re * scale;
+  // The twiddles have the modulus sqrt(2n), and are scaled before they multiply.
+  out[0] = spectrum[0] * (plan.twiddles[0].re * scale) * restore;
   for (int32_t k = 1; k < size / 2; ++k) {
-    const Complex turned = Complex(spectrum[k], spectrum[size - k]) * Conj(plan.twiddles[k]) * scale;
-    out[k] = turned.re;
-    if (n % 2 == 0) out[n - k] = -turned.im;
+    const Complex turned = Complex(spectrum[k], spectrum[size - k]) * (Conj(plan.twiddles[k]) * scale);
+    out[k] = turned.re * restore;
+    if (n % 2 == 0) out[n - k] = -turned.im * restore;
   }
-  if (n % 2 == 0) out[n / 2] = spectrum[n / 2] * plan.twiddles[n / 2].re * scale;
+  if (n % 2 == 0) out[n / 2] = spectrum[n / 2] * (plan.twiddles[n / 2].re * scale) * restore;
   return kOk;
 }
 
@@ -92,21 +103,30 @@ ErrorCode InverseCosine(const Plan& plan, Source x, Destination out) {
   const bool odd = n % 2 != 0;
   const double* signal = plan.signal();
   double* spectrum = plan.spectrum();
-  spectrum[0] = (odd ? 2 : 1) * x[0] * plan.twiddles[0].re;
+
+  // The twiddles, of modulus sqrt(2n), multiply before the inverse divides by its length.
+  double largest = 0;
+  for (int32_t k = 0; k < n; ++k) largest = std::max(largest, std::abs(x[k]));
+  const int32_t exponent = Headroom(largest, 4 * std::sqrt(2.0 * n));
+  const double restore = std::ldexp(1.0, exponent);
+  const auto lowered = [&x, factor = 1 / restore](int32_t k) { return x[k] * factor; };
+
+  spectrum[0] = (odd ? 2 : 1) * lowered(0) * plan.twiddles[0].re;
   for (int32_t k = 1; k < size / 2; ++k) {
-    const Complex bin = odd ? plan.twiddles[k] * x[k] : plan.twiddles[k] * Complex(x[k], -x[n - k]) * 0.5;
+    const Complex bin =
+        odd ? plan.twiddles[k] * lowered(k) : plan.twiddles[k] * Complex(lowered(k), -lowered(n - k)) * 0.5;
     spectrum[k] = bin.re;
     spectrum[size - k] = bin.im;
   }
-  spectrum[size / 2] = odd ? 0 : x[n / 2] * plan.twiddles[n / 2].re;
+  spectrum[size / 2] = odd ? 0 : lowered(n / 2) * plan.twiddles[n / 2].re;
   QUERN_TRY(InverseDft(plan.table, spectrum, plan.signal()));
 
   if (odd) {
-    for (int32_t j = 0; j < n; ++j) out[j] = signal[j];
+    for (int32_t j = 0; j < n; ++j) out[j] = signal[j] * restore;
   } else {
     for (int32_t j = 0; j < n / 2; ++j) {
-      out[2 * j] = signal[j];
-      out[2 * j + 1] = signal[n - 1 - j];
+      out[2 * j] = signal[j] * restore;
+      out[2 * j + 1] = signal[n - 1 - j] * restore;
     }
   }
   return kOk;
@@ -121,8 +141,9 @@ ErrorCode ScaledSine(const Plan& plan, Source x, Destination out, double scale) 
     signal[j + 1] = x[j];
     signal[size - 1 - j] = -x[j];
   }
+  const double restore = Lower(signal, size);
   QUERN_TRY(Dft(plan.table, signal, plan.spectrum()));
-  for (int32_t k = 0; k < n; ++k) out[k] = -scale * spectrum[size - 1 - k];
+  for (int32_t k = 0; k < n; ++k) out[k] = -scale * spectrum[size - 1 - k] * restore;
   return kOk;
 }
 

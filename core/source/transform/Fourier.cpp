@@ -6,15 +6,15 @@
 
 namespace quern {
 
-void HalfComplexMultiply(const double* a, const double* b, double* out, int32_t n) {
-  out[0] = a[0] * b[0];
+void HalfComplexMultiply(const double* a, const double* b, double* out, int32_t n, double scale) {
+  out[0] = a[0] * scale * (b[0] * scale);
   for (int32_t k = 1; k < n - k; ++k) {
-    const Complex a_k(a[k], a[n - k]);
-    const Complex product = a == b ? AbsSquared(a_k) : a_k * Complex(b[k], b[n - k]);
+    const Complex a_k = Complex(a[k], a[n - k]) * scale;
+    const Complex product = a == b ? AbsSquared(a_k) : a_k * (Complex(b[k], b[n - k]) * scale);
     out[k] = product.re;
     out[n - k] = product.im;
   }
-  if (n % 2 == 0) out[n / 2] = a[n / 2] * b[n / 2];
+  if (n % 2 == 0) out[n / 2] = a[n / 2] * scale * (b[n / 2] * scale);
 }
 
 template <class T>

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "frame/arrays.h"
@@ -36,6 +37,18 @@ int32_t BestWindow(double modulus, double ratio, int32_t n, int32_t count) {
   int32_t nearest = 0;
   for (; nearest + 1 < n && std::abs(modulus * ratio - 1) < std::abs(modulus - 1); ++nearest) modulus *= ratio;
   return std::clamp(nearest - count / 2, 0, n - count);
+}
+
+// Points d apart coincide if w^d = 1. A w whose parts lie within an ulp of those of a root of unity ζ is ζ·(1 + δ)
+// with |δ| < 2ε (ε = 2^-52), which w^d raises to the power d, and each of the d - 1 products that form w^d errs by ε at
+// most, with a fused multiply-add a part. Rounding can thus leave w^d some 3dε from 1, and points nearer than 4dε are
+// taken to coincide.
+bool AnyPointsCoincide(const Complex* powers, int32_t n) {
+  constexpr double kRoundingPerFactor = 4 * std::numeric_limits<double>::epsilon();
+  for (int32_t d = 1; d < n; ++d) {
+    if (Abs(powers[d] - 1.0) <= kRoundingPerFactor * d) return true;
+  }
+  return false;
 }
 
 // From the powers w^0 … w^n. The first weight is a product that can leave the range of double and come back, as it does
@@ -109,7 +122,7 @@ ErrorCode Interpolate(const Complex* values, int32_t n, Complex first_node, Comp
   Complex* polynomial = series + size;
 
   FillPowers(w, n + 1, powers);
-  if (std::find(powers + 1, powers + n, Complex(1)) != powers + n) return kErrComplexDomain;
+  if (AnyPointsCoincide(powers, n)) return kErrComplexDomain;
   QUERN_TRY(LagrangeWeights(powers, n, factors));
   CxElementProduct(values, n, factors, factors);
 

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "fft/fft.h"
 #include "frame/complex.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "frame/status.h"
 
 namespace quern {
@@ -52,8 +54,34 @@ inline void HalfComplexElement(const double* spectrum, int32_t n, int32_t k, dou
   *im = k == 0 || k == mirror ? 0 : k < mirror ? spectrum[mirror] : -spectrum[k];
 }
 
-// The product of two half-complex spectra or, if a is b, its power spectrum. out may be one of them.
-void HalfComplexMultiply(const double* a, const double* b, double* out, int32_t n);
+// The product of two half-complex spectra or, if a is b, its power spectrum, each factor first multiplied by `scale`,
+// which keeps the product in range where it would overflow. out may be one of them.
+void HalfComplexMultiply(const double* a, const double* b, double* out, int32_t n, double scale = 1);
+
+// The exponent by which values up to `largest` in magnitude are to be lowered so that `growth` times them, which is
+// finite, stays below 2^1020, an eighth of the largest double: 0 where it already does, which leaves every rounding as
+// it was.
+inline int32_t Headroom(double largest, double growth) {
+  constexpr int32_t kCeiling = 1020;
+  if (!(largest > 0) || !std::isfinite(largest) || !(growth > 0)) return 0;
+  // The product lies below 2^(ilogb(largest) + ilogb(growth) + 2).
+  return std::max(std::ilogb(largest) + std::ilogb(growth) + 2 - kCeiling, 0);
+}
+
+// Lowers the first of two spectra by a power of two where their product would overflow, and returns the exponent that
+// restores the inverse transform of that product: 0, with nothing changed, where it stays in range. A spectrum that
+// multiplies itself is lowered by half as much. The inverse divides by the length before it adds.
+template <class T>
+int32_t LowerForProduct(T* a, const T* b, int32_t count) {
+  const double largest_b = LargestPart(b, count);
+  if (!std::isfinite(largest_b)) return 0;
+  // A part of the product is a sum of two products, which the inverse may add once more.
+  const int32_t excess = Headroom(LargestPart(a, count), largest_b);
+  if (excess == 0) return 0;
+  const int32_t lowered = a == b ? (excess + 1) / 2 : excess;
+  ScaleByPowerOfTwo(a, count, -lowered);
+  return a == b ? 2 * lowered : lowered;
+}
 
 // The whole spectrum, centred if `shift` is nonzero, of x cut to the table's length or padded with zeros.
 template <class T>

@@ -55,7 +55,7 @@ ErrorCode CosineTaper(T* x, int32_t n, double fraction) {
 template <class T>
 ErrorCode Exponential(T* x, int32_t n, double final_value) {
   if (n < 2) return kErrNeedTwoValues;
-  if (final_value <= 0) return kErrFinalValue;
+  if (!(final_value > 0 && final_value < iDInf)) return kErrFinalValue;
   const double rate = std::log(final_value) / (n - 1);
   for (int32_t i = 1; i < n; ++i) x[i] *= std::exp(i * rate);
   return kOk;
