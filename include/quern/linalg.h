@@ -215,7 +215,9 @@ QUERN_API ErrorCode EqsSetByLUDri_head(RealMatrix a, RealMatrix b, RealMatrix x)
 QUERN_API ErrorCode CxEqsSetByLUDri_head(ComplexMatrix a, ComplexMatrix b, ComplexMatrix x);
 
 enum {
-  kDeterminantGeneral = 0,           // By LU. That of a singular matrix is 0, and no error.
+  kDeterminantGeneral = 0,           // By LU, with no error for a singular matrix. It is 0 only where the elimination
+                                     // meets a pivot that is exactly 0. Rounding mostly leaves a last pivot of order
+                                     // ε·‖A‖ instead: [[1, 2, 3], [4, 5, 6], [7, 8, 9]] gives 6.7e-16.
   kDeterminantPositiveDefinite = 1,  // By Cholesky, from the lower triangle.
   kDeterminantLowerTriangular = 2,   // The product of the diagonal,
   kDeterminantUpperTriangular = 3,   // and the same.
