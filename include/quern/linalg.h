@@ -550,12 +550,15 @@ QUERN_API ErrorCode CxGenEigenEx_head(ComplexMatrix a, ComplexMatrix b, int32_t 
 
 // Solves op(A)·X + sign·X·op(B) = scale·C, and replaces C (m × n) by X. A flag of 1 makes op the adjoint, and 0 leaves
 // the matrix as it is; sign is 1 or −1. triangular = 1 promises that A and B are in Schur form, and what lies below
-// that form is ignored. `scale` is 1 unless X would overflow, and 1 after an error.
+// that form is ignored. `scale` is 1 unless a part of X would exceed 2^1023.5 (1.3e308): X is then the solution times
+// `scale`, and just below that. Coefficients and C of any size are scaled apart, so that X overflows only where it
+// must. `scale` is 1 after an error.
 //
 // If op(A) and −sign·op(B) share an eigenvalue to working precision, `perturbed` is 1 and X is the least-squares
 // solution of least norm. Beyond 1600 real or 800 complex unknowns, or if memory is short, it is so only column by
 // column, and can leave a residual where an exact solution exists. After an error `perturbed` may be as it was.
-// Codes: kErrLengthMismatch for the shape of C; kErrInvalidSelector; kErrNonFinite; kErrNoConvergence.
+// Codes: kErrLengthMismatch for the shape of C; kErrInvalidSelector; kErrNonFinite; kErrNoConvergence; kErrOverflow if
+// X would need a scale below the least normal double, 2.2e-308.
 QUERN_API ErrorCode Sylvester81_head(RealMatrix a, RealMatrix b, RealMatrix c, int32_t adjointA, int32_t adjointB,
                                      int32_t sign, int32_t triangular, double* scale, int32_t* perturbed);
 QUERN_API ErrorCode CxSylvester81_head(ComplexMatrix a, ComplexMatrix b, ComplexMatrix c, int32_t adjointA,
