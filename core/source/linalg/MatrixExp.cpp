@@ -19,7 +19,7 @@ namespace {
 constexpr double kPadeTolerance = 1e-8;
 
 // A quasi-triangular matrix, whose known elements leave no larger error, gets the degree that the rounding needs. Its
-// error is then below 2e-15 of the norm, where that of the tolerance above reaches 1e-9.
+// error is then a few units of rounding, where that of the tolerance above reaches 1e-9.
 constexpr double kTriangularPadeTolerance = kEpsilon;
 
 // From here on the power of two that scales the norm below 1 is no double.
