@@ -551,8 +551,8 @@ QUERN_API ErrorCode CxGenEigenEx_head(ComplexMatrix a, ComplexMatrix b, int32_t 
 // Solves op(A)·X + sign·X·op(B) = scale·C, and replaces C (m × n) by X. A flag of 1 makes op the adjoint, and 0 leaves
 // the matrix as it is; sign is 1 or −1. triangular = 1 promises that A and B are in Schur form, and what lies below
 // that form is ignored. `scale` is 1 unless a part of X would exceed 2^1023.5 (1.3e308): X is then the solution times
-// `scale`, and just below that. Coefficients and C of any size are scaled apart, so that X overflows only where it
-// must. `scale` is 1 after an error.
+// `scale`, and just below that. The coefficients and C are brought into range apart, so that their size alone neither
+// calls for a scale nor makes the equation look singular. `scale` is 1 after an error.
 //
 // If op(A) and −sign·op(B) share an eigenvalue to working precision, `perturbed` is 1 and X is the least-squares
 // solution of least norm. Beyond 1600 real or 800 complex unknowns, or if memory is short, it is so only column by
@@ -591,9 +591,9 @@ QUERN_API ErrorCode CxLyapunov_head(ComplexMatrix a, ComplexMatrix c, int32_t tr
 // is good to a few units of rounding of the norm of the result, times the largest modulus of an eigenvalue where that
 // is above 1, however far from normal: 2e-14 was the most found, with eigenvalues up to 100 and elements off the
 // diagonal up to 1e20. For any other A the degree of the approximation is chosen for 1e-8, and 2e-11 of the norm was
-// the most found for random matrices. Far from normal ones lose more, about ε·‖D‖·‖D⁻¹‖ for A = D·B·D⁻¹ with a diagonal
-// D and a random B: 3e-4 where D spans 1e12. Codes: kErrNonFinite, also if the moduli in a row sum to 2^1023 or more,
-// or in a column of a lower triangular A.
+// the most found for random matrices. Far from normal ones lose more, about ε·‖D‖·‖D⁻¹‖ for A = D·B·D⁻¹ with a
+// diagonal D and a random B: 3e-4 where D spans 1e12.
+// Codes: kErrNonFinite, also if the moduli in a row sum to 2^1023 or more, or in a column of a lower triangular A.
 QUERN_API HostStatus MatrixExp_head(RealMatrix a, ErrorCode* errorOut);
 QUERN_API HostStatus CxMatrixExp_head(ComplexMatrix a, ErrorCode* errorOut);
 
@@ -614,7 +614,8 @@ QUERN_API HostStatus CxMatrixSqrt_head(ComplexMatrix a, ErrorCode* errorOut);
 QUERN_API HostStatus MatrixSqrt_head(RealMatrix a, ErrorCode* errorOut);
 
 // The principal logarithm: of a real A into X, and of a complex A in place. It is checked and refined against the
-// exponential above, and so is good to about 4e-8.
+// exponential above, and so is good to about 4e-8 of its norm. That of a triangular A has the logarithms of A's
+// diagonal on its own, however far A is from normal.
 // Codes: kErrNonFinite; kErrNoConvergence; kErrComplexDomain for a singular A, though rounding often hides that and
 // gives a finite result, with or without kWarnSingular; kWarnInaccurate if the check fails, as it does for nearly
 // defective matrices, of whose result about 8 digits are good, or none if the eigenvalue is negative;

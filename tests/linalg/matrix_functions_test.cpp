@@ -128,6 +128,32 @@ TEST(ComplexMatrixFunction, ExponentialOfATriangleFarFromNormal) {
   EXPECT_LT(Norm(Difference(Exponential(Matrix<Complex>{{z(a), z(c)}, {0, z(b)}}), expected)), 1e-13 * Norm(expected));
 }
 
+// Far from normal, the eigenvectors lose the diagonal of the logarithm below the rounding of the elements beside it.
+// ln [[a, c], [0, b]] = [[ln a, c·(ln b − ln a)/(b − a)], [0, ln b]], and a Jordan block of λ gives ln λ·I + N/λ −
+// N²/(2λ²) for its coupling N.
+TEST(MatrixLogarithm, KeepsTheDiagonalOfATriangleFarFromNormal) {
+  const auto pair = [](double a, double b, double c) {
+    return Matrix<Complex>{{std::log(a), c * (std::log(b) - std::log(a)) / (b - a)}, {0, std::log(b)}};
+  };
+  const double c = 1e8;
+  const struct {
+    Matrix<> a;
+    Matrix<Complex> expected;
+  } cases[] = {
+      {{{1, 1e15}, {0, 2}}, pair(1, 2, 1e15)},
+      {{{0.5, 1e20}, {0, 3}}, pair(0.5, 3, 1e20)},
+      {{{2, c, 0}, {0, 2, c}, {0, 0, 2}}, {{ln2, c / 2, -c * c / 8}, {0, ln2, c / 2}, {0, 0, ln2}}},
+  };
+  for (const auto& [a, expected] : cases) {
+    for (const bool lower : {false, true}) {
+      const Matrix<Complex> x = Logarithm(lower ? Transposed(a) : a, kOk);
+      const Matrix<Complex> e = lower ? Transposed(expected) : expected;
+      EXPECT_LT(Norm(Difference(x, e)), 1e-13 * Norm(e)) << a;
+      for (int32_t i = 0; i < a.rows(); ++i) EXPECT_LT(Abs(x(i, i) - e(i, i)), 1e-15) << a;
+    }
+  }
+}
+
 TYPED_TEST(MatrixFunction, ExponentialOfADiagonalIsElementwise) {
   using M = Matrix<TypeParam>;
   EXPECT_TRUE(AllNear(Exponential(M{{3, iDNaN}, {0, -iDInf}}), {{std::exp(3.0), iDNaN}, {0, 0}}, 0));
