@@ -17,9 +17,10 @@ ErrorCode hessenbergdec(const T* a, int32_t n, int32_t ilo, int32_t ihi, OutOrIn
   if (!columns || !tau) return kErrOutOfMemory;
   const int32_t low = ilo + 1, high = ihi + 1;
   const auto run = [&](auto routine, int32_t least) {
-    return WithWorkspace<T>([&](T* work, const int32_t* size,
-                                int32_t* info) { routine(&n, &low, &high, columns, &n, tau, work, size, info); },
-                            least);
+    const auto call = [&](T* work, const int32_t* size, int32_t* info) {
+      routine(&n, &low, &high, columns, &n, tau, work, size, info);
+    };
+    return WithWorkspace<T>(call, least);
   };
 
   // The reduction leaves its reflectors below the subdiagonal, and Q is then built over them.
