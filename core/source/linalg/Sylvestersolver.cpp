@@ -44,10 +44,11 @@ ErrorCode Unscale(T* y, int32_t count, int32_t exponent, double* scale) {
   }
   const double limit = kLargestExponent, magnitude = std::log2(largest) + exponent;
   if (magnitude - std::log2(*scale) <= limit) {
+    // 1/scale = m·2^(1 − e) with m in (1/2, 1], which cannot overflow before the power of two.
     int32_t scale_exponent;
-    const double reciprocal = 1 / std::frexp(*scale, &scale_exponent);
-    for (int32_t i = 0; i < count; ++i) y[i] *= reciprocal;
-    ScaleByPowerOfTwo(y, count, exponent - scale_exponent);
+    const double mantissa = 0.5 / std::frexp(*scale, &scale_exponent);
+    for (int32_t i = 0; i < count; ++i) y[i] *= mantissa;
+    ScaleByPowerOfTwo(y, count, exponent + 1 - scale_exponent);
     *scale = 1;
     return kOk;
   }
