@@ -215,7 +215,9 @@ QUERN_API ErrorCode EqsSetByLUDri_head(RealMatrix a, RealMatrix b, RealMatrix x)
 QUERN_API ErrorCode CxEqsSetByLUDri_head(ComplexMatrix a, ComplexMatrix b, ComplexMatrix x);
 
 enum {
-  kDeterminantGeneral = 0,           // By LU. That of a singular matrix is 0, and no error.
+  kDeterminantGeneral = 0,           // By LU, with no error for a singular matrix. It is 0 only where the elimination
+                                     // meets a pivot that is exactly 0. Rounding mostly leaves a last pivot of order
+                                     // ε·‖A‖ instead: [[1, 2, 3], [4, 5, 6], [7, 8, 9]] gives 6.7e-16.
   kDeterminantPositiveDefinite = 1,  // By Cholesky, from the lower triangle.
   kDeterminantLowerTriangular = 2,   // The product of the diagonal,
   kDeterminantUpperTriangular = 3,   // and the same.
@@ -549,12 +551,15 @@ QUERN_API ErrorCode CxGenEigenEx_head(ComplexMatrix a, ComplexMatrix b, int32_t 
 
 // Solves op(A)·X + sign·X·op(B) = scale·C, and replaces C (m × n) by X. A flag of 1 makes op the adjoint, and 0 leaves
 // the matrix as it is; sign is 1 or −1. triangular = 1 promises that A and B are in Schur form, and what lies below
-// that form is ignored. `scale` is 1 unless X would overflow, and 1 after an error.
+// that form is ignored. `scale` is 1 unless a part of X would exceed 2^1023.5 (1.3e308): X is then the solution times
+// `scale`, and just below that. The coefficients and C are brought into range apart, so that their size alone neither
+// calls for a scale nor makes the equation look singular. `scale` is 1 after an error.
 //
 // If op(A) and −sign·op(B) share an eigenvalue to working precision, `perturbed` is 1 and X is the least-squares
 // solution of least norm. Beyond 1600 real or 800 complex unknowns, or if memory is short, it is so only column by
 // column, and can leave a residual where an exact solution exists. After an error `perturbed` may be as it was.
-// Codes: kErrLengthMismatch for the shape of C; kErrInvalidSelector; kErrNonFinite; kErrNoConvergence.
+// Codes: kErrLengthMismatch for the shape of C; kErrInvalidSelector; kErrNonFinite; kErrNoConvergence; kErrOverflow if
+// X would need a scale below the least normal double, 2.2e-308.
 QUERN_API ErrorCode Sylvester81_head(RealMatrix a, RealMatrix b, RealMatrix c, int32_t adjointA, int32_t adjointB,
                                      int32_t sign, int32_t triangular, double* scale, int32_t* perturbed);
 QUERN_API ErrorCode CxSylvester81_head(ComplexMatrix a, ComplexMatrix b, ComplexMatrix c, int32_t adjointA,
@@ -582,9 +587,14 @@ QUERN_API ErrorCode CxLyapunov85_head(ComplexMatrix a, ComplexMatrix c, int32_t 
 QUERN_API ErrorCode Lyapunov_head(RealMatrix a, RealMatrix c, int32_t triangular, double* scale);
 QUERN_API ErrorCode CxLyapunov_head(ComplexMatrix a, ComplexMatrix c, int32_t triangular, double* scale);
 
-// Replaces A by its exponential, which is good to about 4e-8 of its norm, not to working precision. A diagonal matrix
-// is taken element by element and not checked; NaN off the diagonal counts as zero there, and stays.
-// Codes: kErrNonFinite, also if the moduli in a row sum to 2^1023 or more.
+// Replaces A by its exponential. A diagonal matrix is taken element by element and not checked; NaN off the diagonal
+// counts as zero there, and stays. An upper or lower (quasi-)triangular A, with 2 × 2 blocks on its diagonal at most,
+// is good to a few units of rounding of the norm of the result, times the largest modulus of an eigenvalue where that
+// is above 1, however far from normal: 2e-14 was the most found, with eigenvalues up to 100 and elements off the
+// diagonal up to 1e20. For any other A the degree of the approximation is chosen for 1e-8, and 2e-11 of the norm was
+// the most found for random matrices. Far from normal ones lose more, about ε·‖D‖·‖D⁻¹‖ for A = D·B·D⁻¹ with a
+// diagonal D and a random B: 3e-4 where D spans 1e12.
+// Codes: kErrNonFinite, also if the moduli in a row sum to 2^1023 or more, or in a column of a lower triangular A.
 QUERN_API HostStatus MatrixExp_head(RealMatrix a, ErrorCode* errorOut);
 QUERN_API HostStatus CxMatrixExp_head(ComplexMatrix a, ErrorCode* errorOut);
 
@@ -605,7 +615,8 @@ QUERN_API HostStatus CxMatrixSqrt_head(ComplexMatrix a, ErrorCode* errorOut);
 QUERN_API HostStatus MatrixSqrt_head(RealMatrix a, ErrorCode* errorOut);
 
 // The principal logarithm: of a real A into X, and of a complex A in place. It is checked and refined against the
-// exponential above, and so is good to about 4e-8.
+// exponential above, and so is good to about 4e-8 of its norm. That of a triangular A has the logarithms of A's
+// diagonal on its own, however far A is from normal.
 // Codes: kErrNonFinite; kErrNoConvergence; kErrComplexDomain for a singular A, though rounding often hides that and
 // gives a finite result, with or without kWarnSingular; kWarnInaccurate if the check fails, as it does for nearly
 // defective matrices, of whose result about 8 digits are good, or none if the eigenvalue is negative;

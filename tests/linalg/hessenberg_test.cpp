@@ -1,5 +1,50 @@
 #include "linalg/matrices.h"
 
+// The program's calls of the Hessenberg reduction come here (the link diverts them), to a LAPACK that answers its
+// workspace query as reference LAPACK 3.12 does: with 1 when there is nothing to reduce, a size that the same routine
+// then refuses below the order. Where that build would end the process, this fails the test and carries on with room
+// enough.
+namespace {
+
+template <class T, class Routine>
+void WithStrictWorkspace(Routine reduce, const int32_t* n, const int32_t* ilo, const int32_t* ihi, T* a,
+                         const int32_t* lda, T* tau, T* work, const int32_t* lwork, int32_t* info) {
+  if (*lwork == -1 && *ihi - *ilo + 1 <= 1) {
+    work[0] = 1;
+    *info = 0;
+  } else if (*lwork != -1 && *lwork < std::max(1, *n)) {
+    ADD_FAILURE() << "a workspace of " << *lwork << " for order " << *n;
+    std::vector<T> room(std::max(1, *n));
+    const auto size = static_cast<int32_t>(room.size());
+    reduce(n, ilo, ihi, a, lda, tau, room.data(), &size, info);
+  } else {
+    reduce(n, ilo, ihi, a, lda, tau, work, lwork, info);
+  }
+}
+
+}  // namespace
+
+#pragma GCC visibility push(default)
+extern "C" {
+
+void __real_dgehrd_(const int32_t* n, const int32_t* ilo, const int32_t* ihi, double* a, const int32_t* lda,
+                    double* tau, double* work, const int32_t* lwork, int32_t* info);
+void __real_zgehrd_(const int32_t* n, const int32_t* ilo, const int32_t* ihi, Complex* a, const int32_t* lda,
+                    Complex* tau, Complex* work, const int32_t* lwork, int32_t* info);
+
+void __wrap_dgehrd_(const int32_t* n, const int32_t* ilo, const int32_t* ihi, double* a, const int32_t* lda,
+                    double* tau, double* work, const int32_t* lwork, int32_t* info) {
+  WithStrictWorkspace(__real_dgehrd_, n, ilo, ihi, a, lda, tau, work, lwork, info);
+}
+
+void __wrap_zgehrd_(const int32_t* n, const int32_t* ilo, const int32_t* ihi, Complex* a, const int32_t* lda,
+                    Complex* tau, Complex* work, const int32_t* lwork, int32_t* info) {
+  WithStrictWorkspace(__real_zgehrd_, n, ilo, ihi, a, lda, tau, work, lwork, info);
+}
+
+}  // extern "C"
+#pragma GCC visibility pop
+
 namespace quern::test {
 namespace {
 
@@ -30,6 +75,16 @@ TYPED_TEST(Hessenberg, IsAUnitarySimilarity) {
     EXPECT_LT(Orthogonality(q), kResidualBound);
     EXPECT_LT(Residual(Product(q, h, Adjoint(q)), kind.a), kResidualBound);
   }
+}
+
+// With nothing to reduce a query may answer less than the routine then accepts.
+TYPED_TEST(Hessenberg, GivesEveryVersionOfLapackTheWorkspaceItDocuments) {
+  using T = TypeParam;
+  const Matrix<T> a = Tabulate<T>(6, 6, [](int32_t i, int32_t j) { return i <= j ? T(1 + i + 2 * j) : T(0); });
+  Matrix<T> h = a, q;
+  ASSERT_EQ(this->Reduce()(h, 0, 0, q), kOk);
+  EXPECT_EQ(h, a);
+  EXPECT_EQ(q, Identity<T>(6));
 }
 
 TYPED_TEST(Hessenberg, BalancingIsUndoneExactly) {

@@ -1,5 +1,6 @@
 #include "linalg/matrix_functions.h"
 
+#include <complex>
 #include <numbers>
 
 #include "linalg/matrices.h"
@@ -87,6 +88,70 @@ TYPED_TEST(MatrixFunction, ExponentialOfALargeMatrix) {
   EXPECT_EQ(Exponential(M{{-8e307, 1}, {0, -8e307}}), M(2, 2));
   Exponential(M{{-1e308, 1}, {0, -1e308}}, kErrNonFinite);
   Exponential(M{{1e308, 1e308}, {0, 1}}, kErrNonFinite);
+}
+
+// Scaled by its norm, the diagonal of a triangle far from normal falls below the rounding of 1. Expected values from
+// mpmath at 200 digits, and exp [[a, c], [0, b]] = [[eᵃ, c·(eᵇ − eᵃ)/(b − a)], [0, eᵇ]].
+TYPED_TEST(MatrixFunction, ExponentialOfATriangleFarFromNormal) {
+  using M = Matrix<TypeParam>;
+  const auto pair = [](double a, double b, double c) {
+    return M{{std::exp(a), c * (std::exp(b) - std::exp(a)) / (b - a)}, {0, std::exp(b)}};
+  };
+  const struct {
+    M a, expected;
+  } cases[] = {
+      {{{1, 1e15}, {0, 2}}, pair(1, 2, 1e15)},
+      {{{1, 1e16}, {0, 2}}, pair(1, 2, 1e16)},
+      {{{-5, 1e20}, {0, -6}}, pair(-5, -6, 1e20)},
+      {{{-1, 1e20, 3e10, 1}, {0, 2, -1e20, 5e19}, {0, 0, 0.5, 1e20}, {0, 0, 0, -3}},
+       {{3.6787944117144232e-1, 2.3403922192530693e+20, -9.9099844415596361e+39, -1.5849406788163074e+59},
+        {0, 7.3890560989306502, -3.8268898854870147e+20, -6.7401030839270213e+39},
+        {0, 0, 1.6487212707001281, 4.5683834352350406e+19},
+        {0, 0, 0, 4.9787068367863943e-2}}},
+      // A real Schur form, with the eigenvalues 1 ± 2i in a block of its own.
+      {{{1, 4e10, 1e20, 2}, {-1e-10, 1, 3, 1e15}, {0, 0, -2, 1e20}, {0, 0, 0, 0.5}},
+       {{-1.1312043837568137, 4.9434533440096377e+10, 8.7987257615254938e+18, 2.9925126362294551e+39},
+        {-1.2358633360024095e-10, -1.1312043837568137, -3.8262535958903881e+9, -1.6674819229540476e+29},
+        {0, 0, 1.3533528323661269e-1, 6.0535439498540618e+19},
+        {0, 0, 0, 1.6487212707001281}}},
+  };
+  for (const auto& [a, expected] : cases) {
+    EXPECT_LT(Norm(Difference(Exponential(a), expected)), 1e-13 * Norm(expected)) << a;
+    EXPECT_LT(Norm(Difference(Exponential(Transposed(a)), Transposed(expected))), 1e-13 * Norm(expected)) << a;
+  }
+}
+
+TEST(ComplexMatrixFunction, ExponentialOfATriangleFarFromNormal) {
+  const std::complex<double> a(0.5, 1), b(-1, 2), c(1e18, -3e17);
+  const auto z = [](std::complex<double> w) { return Complex(w.real(), w.imag()); };
+  const Matrix<Complex> expected{{z(std::exp(a)), z(c * (std::exp(b) - std::exp(a)) / (b - a))}, {0, z(std::exp(b))}};
+  EXPECT_LT(Norm(Difference(Exponential(Matrix<Complex>{{z(a), z(c)}, {0, z(b)}}), expected)), 1e-13 * Norm(expected));
+}
+
+// Far from normal, the eigenvectors lose the diagonal of the logarithm below the rounding of the elements beside it.
+// ln [[a, c], [0, b]] = [[ln a, c·(ln b − ln a)/(b − a)], [0, ln b]], and a Jordan block of λ gives ln λ·I + N/λ −
+// N²/(2λ²) for its coupling N.
+TEST(MatrixLogarithm, KeepsTheDiagonalOfATriangleFarFromNormal) {
+  const auto pair = [](double a, double b, double c) {
+    return Matrix<Complex>{{std::log(a), c * (std::log(b) - std::log(a)) / (b - a)}, {0, std::log(b)}};
+  };
+  const double c = 1e8;
+  const struct {
+    Matrix<> a;
+    Matrix<Complex> expected;
+  } cases[] = {
+      {{{1, 1e15}, {0, 2}}, pair(1, 2, 1e15)},
+      {{{0.5, 1e20}, {0, 3}}, pair(0.5, 3, 1e20)},
+      {{{2, c, 0}, {0, 2, c}, {0, 0, 2}}, {{ln2, c / 2, -c * c / 8}, {0, ln2, c / 2}, {0, 0, ln2}}},
+  };
+  for (const auto& [a, expected] : cases) {
+    for (const bool lower : {false, true}) {
+      const Matrix<Complex> x = Logarithm(lower ? Transposed(a) : a, kOk);
+      const Matrix<Complex> e = lower ? Transposed(expected) : expected;
+      EXPECT_LT(Norm(Difference(x, e)), 1e-13 * Norm(e)) << a;
+      for (int32_t i = 0; i < a.rows(); ++i) EXPECT_LT(Abs(x(i, i) - e(i, i)), 1e-15) << a;
+    }
+  }
 }
 
 TYPED_TEST(MatrixFunction, ExponentialOfADiagonalIsElementwise) {

@@ -86,6 +86,67 @@ TYPED_TEST(MatrixEquation, OverflowIsAvoided) {
   EXPECT_GT(tiny.scale, 0);
 }
 
+// Coefficients far below 1 are raised as large ones are lowered, apart from C, and X is then scaled only if it would
+// overflow. Y is the solution for coefficients M and N and the right side M·Y + Y·Nᴴ, all exact.
+TYPED_TEST(MatrixEquation, CoefficientsOfAnySizeGiveAFiniteX) {
+  using T = TypeParam;
+  const auto element = [](double re, double im) {
+    if constexpr (kIsComplex<T>) {
+      return T(re, im);
+    } else {
+      return re + im;
+    }
+  };
+  const Matrix<T> m{{1, 2, element(0, 1)}, {0, 3, 1}, {0, 0, 2}}, n{{1, 0, 0}, {1, 1, 0}, {element(-1, 1), 4, 3}};
+  const Matrix<T> y{{0.5, -2, 3}, {element(0, 2), 5, 1}, {2, 1, -1}};
+  for (const int32_t order : {1, 3}) {
+    const auto leading = [order](const Matrix<T>& a) {
+      return Tabulate<T>(order, order, [&](int32_t i, int32_t j) { return a(i, j); });
+    };
+    for (const auto& sizes : {std::pair{1e-300, 1e300}, {1e-300, 1.0}, {1e-300, 1e-300}, {1e300, 1e300}}) {
+      const double coefficients = sizes.first, right_side = sizes.second;
+      SCOPED_TRACE(testing::Message() << order << " x " << order << ", coefficients " << coefficients << ", C "
+                                      << right_side);
+      const double ratio = right_side / coefficients;  // May overflow.
+      const auto expect_x = [&](const Matrix<T>& x, double scale) {
+        EXPECT_EQ(scale < 1, !std::isfinite(ratio));
+        EXPECT_GT(scale, 0);
+        EXPECT_LT(Residual(Scaled(x, coefficients / (scale * right_side)), leading(y)), kResidualBound);
+      };
+      Sylvester<T> e{Scaled(leading(m), coefficients), Scaled(leading(n), coefficients), 0, 1};
+      const Matrix<T> c = Scaled(Sum(Product(leading(m), leading(y)), Product(leading(y), Adjoint(leading(n)))),
+                                 right_side),
+                      x = c;
+      ASSERT_EQ(e.Solve(x), kOk);
+      EXPECT_EQ(e.perturbed, 0);
+      expect_x(x, e.scale);
+
+      const Matrix<T> lyapunov =
+          Scaled(Sum(Product(leading(m), leading(y)), Product(leading(y), Adjoint(leading(m)))), right_side);
+      for (const int32_t triangular : {0, 1}) {
+        const Matrix<T> z = lyapunov;
+        double scale = 0;
+        ASSERT_EQ(Twin<T>(Lyapunov_head, CxLyapunov_head)(e.a, z, triangular, &scale), kOk);
+        expect_x(z, scale);
+      }
+    }
+  }
+}
+
+// The Cayley transform of the discrete equation multiplies C by 2·‖(A + I)⁻¹‖² or so, here 43, although X stays finite.
+TYPED_TEST(MatrixEquation, DiscreteLyapunovOfALargeRightSide) {
+  using T = TypeParam;
+  const Matrix<T> a{{-0.5, 0.25, 0}, {0, -0.5, 0.25}, {0, 0, -0.5}},
+      c = Scaled(Matrix<T>{{1, -2, 3}, {0, 5, 1}, {2, 1, -1}}, 1e307);
+  for (const int32_t triangular : {0, 1}) {
+    const Matrix<T> x = c;
+    double scale = 0;
+    ASSERT_EQ(Twin<T>(Lyapunov85_head, CxLyapunov85_head)(a, x, triangular, kLyapunovDiscrete, &scale), kOk);
+    EXPECT_EQ(scale, 1);
+    EXPECT_LT(Residual(Scaled(Difference(Product(a, x, Adjoint(a)), x), 1e-300), Scaled(c, 1e-300)), kResidualBound);
+  }
+}
+
 TYPED_TEST(MatrixEquation, SingularSylvesterGetsTheSolutionOfLeastNorm) {
   using T = TypeParam;
   // X(0, 0) is free, and nothing can produce C(0, 0).
@@ -195,6 +256,8 @@ TYPED_TEST(MatrixEquation, Errors) {
   lyapunov(kErrInvalidSelector, one, M(one), -1, 0);
   lyapunov(kErrNonFinite, one, M(nan), 0, 1);
   for (const int32_t triangular : {0, 1}) lyapunov(kErrSingular, M{{2, 1}, {0, -1}}, M(2, 2), triangular, 1);
+  // X = 1e308/1e-323 would need a scale below the least normal double.
+  lyapunov(kErrOverflow, M{{5e-324}}, M{{1e308}}, 0, 0);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ ErrorCode Decompose(Decomposition<T>& d) {
       call(Guarded(dggsvd3_));
     }
   };
-  return WithWorkspace<T>(routine, kErrNoConvergence);
+  return WithWorkspace<T>(routine, 1, kErrNoConvergence);  // No least is documented beyond 1.
 }
 
 // X = Q·(0 R)ᴴ, row-major, with zeros in its last n − k − l columns.

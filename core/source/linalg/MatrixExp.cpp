@@ -1,9 +1,11 @@
-// The exponential by scaling and squaring around a diagonal Padé approximant, good to about 4e-8.
+// The exponential by scaling and squaring around a diagonal Padé approximant.
 // Moler and Van Loan, Nineteen dubious ways to compute the exponential of a matrix, SIAM Review 20, 1978, method 3.
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "frame/floating.h"
 #include "frame/memory.h"
 #include "linalg/least_squares.h"
 #include "linalg/lu.h"
@@ -16,10 +18,118 @@ namespace {
 
 constexpr double kPadeTolerance = 1e-8;
 
+// A quasi-triangular matrix, whose known elements leave no larger error, gets the degree that the rounding needs. Its
+// error is then a few units of rounding, where that of the tolerance above reaches 1e-9.
+constexpr double kTriangularPadeTolerance = kEpsilon;
+
 // From here on the power of two that scales the norm below 1 is no double.
 constexpr double kNormLimit = 0x1p1023;
 
 double Exp(double x) { return std::exp(x); }
+using quern::Exp;
+
+// sinh(z)/z and cosh(z), accurate near 0 too.
+double Sinhc(double x) { return x == 0 ? 1 : std::sinh(x) / x; }
+Complex Sinhc(Complex z) {
+  if (z == 0.0) return 1;
+  return Complex{std::sinh(z.re) * std::cos(z.im), std::cosh(z.re) * std::sin(z.im)} / z;
+}
+Complex Cosh(Complex z) { return {std::cosh(z.re) * std::cos(z.im), std::sinh(z.re) * std::sin(z.im)}; }
+
+// cosh √w and sinh(√w)/√w, which are even in √w. For real w < 0 they are cos √−w and sin(√−w)/√−w.
+void CoshAndSinhcOfRoot(double w, double* cosh, double* sinhc) {
+  const double root = std::sqrt(std::abs(w));
+  *cosh = w < 0 ? std::cos(root) : std::cosh(root);
+  *sinhc = root == 0 ? 1 : w < 0 ? std::sin(root) / root : std::sinh(root) / root;
+}
+void CoshAndSinhcOfRoot(Complex w, Complex* cosh, Complex* sinhc) {
+  const Complex root = Sqrt(w);
+  *cosh = Cosh(root);
+  *sinhc = Sinhc(root);
+}
+
+// True if the element (i, j) of A, at a[i·row + j·column], is zero wherever i > j + 1, and the subdiagonal has no two
+// nonzero neighbours: A is upper quasi-triangular. NaN counts as nonzero.
+template <class T>
+bool IsQuasiTriangular(const T* a, int32_t n, int32_t row, int32_t column) {
+  const auto element = [&](int64_t i, int64_t j) { return a[i * row + j * column]; };
+  for (int64_t i = 2; i < n; ++i) {
+    if (!(element(i, i - 1) == T(0)) && !(element(i - 1, i - 2) == T(0))) return false;
+    for (int64_t j = 0; j + 1 < i; ++j) {
+      if (!(element(i, j) == T(0))) return false;
+    }
+  }
+  return true;
+}
+
+// For an upper quasi-triangular A, exp(t·A) has its diagonal blocks in closed forms, and so has the element between
+// two neighbouring blocks of one element. These are what scaling and squaring loses where A is far from normal: the
+// scaled diagonal falls below the rounding of 1. So after each squaring they are written afresh (Al-Mohy and Higham,
+// A new scaling and squaring algorithm for the matrix exponential, SIAM J. Matrix Anal. Appl. 31, 2009, section 2).
+template <class T>
+class KnownElements {
+ public:
+  // Empty if A is of no such form, or if there was no memory.
+  KnownElements(const T* a, int32_t n) : n_(n), wanted_(IsQuasiTriangular(a, n, n, 1)) {
+    if (!wanted_) return;
+    band_ = Scratch<T>(3, n);
+    if (!band_) return;
+    for (int32_t i = 0; i < n; ++i) {
+      diagonal(i) = a[i * n + i];
+      upper(i) = i + 1 < n ? a[i * n + i + 1] : T(0);
+      lower(i) = i + 1 < n ? a[(i + 1) * n + i] : T(0);
+    }
+  }
+
+  explicit operator bool() const { return band_; }
+
+  // True if A is of that form, and there was no memory.
+  bool missing() const { return wanted_ && !band_; }
+
+  // Writes them into E = exp(t·A).
+  void Write(double t, T* e) const {
+    bool after_single = false;
+    for (int32_t i = 0; i < n_;) {
+      if (lower(i) != T(0)) {
+        WritePair(t, i, e);
+        after_single = false;
+        i += 2;
+        continue;
+      }
+      e[i * n_ + i] = Exp(t * diagonal(i));
+      if (after_single) {
+        const T a = t * diagonal(i - 1), b = t * diagonal(i);
+        e[(i - 1) * n_ + i] = t * upper(i - 1) * Exp((a + b) / 2) * Sinhc((a - b) / 2);
+      }
+      after_single = true;
+      ++i;
+    }
+  }
+
+ private:
+  T& diagonal(int32_t i) const { return band_[i]; }
+  T& upper(int32_t i) const { return band_[n_ + i]; }
+  T& lower(int32_t i) const { return band_[2 * n_ + i]; }
+
+  // exp(t·B) for the block B = [[a, b], [c, d]] at row i: e^(t·μ)·(cosh(t·δ)·I + t·sinh(t·δ)/(t·δ)·(B − μ·I)), where μ
+  // is the mean of a and d, and δ² = (a − d)²/4 + b·c.
+  void WritePair(double t, int32_t i, T* e) const {
+    const T a = t * diagonal(i), b = t * upper(i), c = t * lower(i), d = t * diagonal(i + 1);
+    const T half_difference = (a - d) / 2;
+    T cosh, sinhc;
+    CoshAndSinhcOfRoot(half_difference * half_difference + b * c, &cosh, &sinhc);
+    const T growth = Exp((a + d) / 2);
+    T* const block = e + i * n_ + i;
+    block[0] = growth * (cosh + sinhc * half_difference);
+    block[1] = growth * sinhc * b;
+    block[n_] = growth * sinhc * c;
+    block[n_ + 1] = growth * (cosh - sinhc * half_difference);
+  }
+
+  int32_t n_;
+  bool wanted_;
+  Scratch<T> band_;
+};
 
 // Replaces X by its Padé approximant (E − O)⁻¹·(E + O) of the given degree. E has the even powers of X and O the odd
 // ones, so both come from the powers of X². `work` has room for five matrices.
@@ -80,16 +190,31 @@ ErrorCode MatrixExp(T* a, int32_t n) {
   double norm;
   QUERN_TRY(MatrixNorm(a, n, n, kNormInfinity, &norm));
   if (norm >= kNormLimit) return kErrNonFinite;
+
+  // A lower quasi-triangular A is taken as its transpose, whose exponential is the transpose of A's.
+  const bool is_lower = !IsQuasiTriangular(a, n, n, 1) && IsQuasiTriangular(a, n, 1, n);
+  if (is_lower) {
+    Transpose(a, n, n, nullptr);
+    QUERN_TRY(MatrixNorm(a, n, n, kNormInfinity, &norm));
+    if (norm >= kNormLimit) return kErrNonFinite;
+  }
+  const KnownElements<T> known(a, n);
+  if (known.missing()) return kErrOutOfMemory;
+
   const int32_t squarings = norm < 1 ? 0 : std::ilogb(norm) + 1;
   MatrixDivScalar(a, n, a, std::ldexp(1.0, squarings));
-  QUERN_TRY(Pade(a, n, ExpPadeOrder(kPadeTolerance, norm), work.data()));
+  const double tolerance = known ? kTriangularPadeTolerance : kPadeTolerance;
+  QUERN_TRY(Pade(a, n, ExpPadeOrder(tolerance, norm), work.data()));
 
   T *power = a, *next = work;
-  for (int32_t i = 0; i < squarings; ++i) {
+  for (int32_t i = 0;; ++i) {
+    if (known) known.Write(std::ldexp(1.0, i - squarings), power);
+    if (i == squarings) break;
     MatrixMul(power, power, n, n, n, next);
     std::swap(power, next);
   }
   CopyToDestination(power, n * n, a);
+  if (is_lower) Transpose(a, n, n, nullptr);
   return kOk;
 }
 

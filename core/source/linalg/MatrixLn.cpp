@@ -56,6 +56,24 @@ bool IsTriangularWithZeroEigenvalue(const Complex* a, int32_t n) {
   return has_zero && (upper || lower);
 }
 
+// The logarithm of a triangular A is triangular, with the logarithms of A's diagonal on its own. Far from normal, the
+// eigenvectors lose the diagonal below the rounding of the elements beside it, and the check by the exponential, which
+// measures against the norm, cannot see that. So it is written afresh.
+void KeepTriangle(const Complex* a, int32_t n, Complex* logarithm) {
+  bool upper = true, lower = true;
+  for (int32_t i = 0; i < n; ++i) {
+    for (int32_t j = 0; j < i; ++j) {
+      upper &= a[i * n + j] == 0.0;
+      lower &= a[j * n + i] == 0.0;
+    }
+  }
+  if (!upper && !lower) return;
+  for (int32_t i = 0; i < n; ++i) {
+    for (int32_t j = 0; j < i; ++j) (upper ? logarithm[i * n + j] : logarithm[j * n + i]) = 0;
+    CxLogArray(a + i * n + i, 1, logarithm + i * n + i);
+  }
+}
+
 // Separates equal eigenvalues. The logistic map gives the same irregular offsets in every call.
 void Perturb(const Complex* a, int32_t n, Complex* out) {
   double x = kPerturbationSeed;
@@ -204,7 +222,9 @@ ErrorCode CxMatrixLn(Complex* a, int32_t n) {
   if (!block) return kErrOutOfMemory;
   Candidate candidate{a, n, block, block + count};
   const ErrorCode status = FindLogarithm(candidate);
-  if (!Failed(status)) std::copy_n(candidate.logarithm, count, a);
+  if (Failed(status)) return status;
+  KeepTriangle(a, n, candidate.logarithm);
+  std::copy_n(candidate.logarithm, count, a);
   return status;
 }
 

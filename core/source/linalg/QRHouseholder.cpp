@@ -32,10 +32,10 @@ struct LqOfTranspose {
       : m(rows), n(cols), k(std::min(m, n)), inner(economy ? k : m), stride(want_q ? std::max(n, inner) : n) {
     T best_size = 0, unused = 0;
     Factor(&unused, &unused, &best_size, -1);
-    factor_size = std::max(SaturateToInt32(Re(best_size)), 1);
+    factor_size = SufficientWorkspace(best_size, n);
     if (!want_q) return;
     FormQ(&unused, &unused, &best_size, -1);
-    form_size = std::max(SaturateToInt32(Re(best_size)), 1);
+    form_size = SufficientWorkspace(best_size, inner);
   }
 
   // Negative if it is too large.
@@ -72,17 +72,21 @@ struct LqOfTranspose {
 };
 
 ErrorCode FactorWithPivoting(double* columns, int32_t m, int32_t n, int32_t* permutation, double* tau) {
-  return WithWorkspace<double>([&](double* work, const int32_t* size, int32_t* info) {
-    Guarded(dgeqp3_)(&m, &n, columns, &m, permutation, tau, work, size, info);
-  });
+  return WithWorkspace<double>(
+      [&](double* work, const int32_t* size, int32_t* info) {
+        Guarded(dgeqp3_)(&m, &n, columns, &m, permutation, tau, work, size, info);
+      },
+      3 * int64_t{n} + 1);
 }
 
 ErrorCode FactorWithPivoting(Complex* columns, int32_t m, int32_t n, int32_t* permutation, Complex* tau) {
   const AlignedScratch<double> norms(2, n);
   if (!norms) return kErrOutOfMemory;
-  return WithWorkspace<Complex>([&](Complex* work, const int32_t* size, int32_t* info) {
-    Guarded(zgeqp3_)(&m, &n, columns, &m, permutation, tau, work, size, norms, info);
-  });
+  return WithWorkspace<Complex>(
+      [&](Complex* work, const int32_t* size, int32_t* info) {
+        Guarded(zgeqp3_)(&m, &n, columns, &m, permutation, tau, work, size, norms, info);
+      },
+      int64_t{n} + 1);
 }
 
 }  // namespace
@@ -128,9 +132,11 @@ ErrorCode QRWithPivot(const T* a, int32_t m, int32_t n, int32_t economy, int32_t
   ExtractTriangle([&](int32_t i, int32_t j) { return columns[j * m + i]; }, inner, n, exponent, Destination(a, r));
   if (!q) return kOk;
 
-  QUERN_TRY(WithWorkspace<T>([&](T* work, const int32_t* size, int32_t* info) {
-    LapackTwin<T>(dorgqr_, zungqr_)(&m, &inner, &k, columns, &m, tau, work, size, info);
-  }));
+  QUERN_TRY(WithWorkspace<T>(
+      [&](T* work, const int32_t* size, int32_t* info) {
+        LapackTwin<T>(dorgqr_, zungqr_)(&m, &inner, &k, columns, &m, tau, work, size, info);
+      },
+      inner));
   ToRowMajor(columns.data(), m, inner, q);
   return kOk;
 }

@@ -78,7 +78,7 @@ ErrorCode ColumnMajorSchur(T* t, int32_t n, SchurSelector<T> select, int32_t* nu
   const char* const vectors = u ? "V" : "N";
   const char* const selects = select ? "S" : "N";
   int32_t count = 0, failed_at = 0;
-  QUERN_TRY(WithWorkspace<T>([&](T* work, const int32_t* size, int32_t* info) {
+  const auto routine = [&](T* work, const int32_t* size, int32_t* info) {
     if constexpr (kIsComplex<T>) {
       Guarded(zgees_)(vectors, selects, select, &n, t, &n, &count, eigenvalues, u, &n, work, size, reals, picked, info,
                       1, 1);
@@ -87,7 +87,8 @@ ErrorCode ColumnMajorSchur(T* t, int32_t n, SchurSelector<T> select, int32_t* nu
                       1);
     }
     failed_at = *info;
-  }));
+  };
+  QUERN_TRY(WithWorkspace<T>(routine, (kIsComplex<T> ? 2 : 3) * int64_t{n}));
   if (failed_at == n + 2) return kErrOrderingLost;
   if (failed_at == n + 1) return kErrEigenvaluesTooClose;
   if (failed_at != 0) return kErrNoConvergence;

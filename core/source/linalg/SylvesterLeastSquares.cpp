@@ -11,6 +11,14 @@
 namespace quern {
 namespace {
 
+// The least workspace that dgelsd documents for one right side of order n, with subproblems of its usual 25 at the
+// bottom of the tree.
+int64_t LeastSquaresWorkspace(int32_t n) {
+  constexpr int64_t kSubproblem = 25;
+  const int64_t levels = std::max(0, FloorLog2(n / static_cast<int32_t>(kSubproblem + 1)) + 1);
+  return (12 + 2 * kSubproblem + 8 * levels + 1) * n + (kSubproblem + 1) * (kSubproblem + 1);
+}
+
 // Replaces b by the least-squares solution of least norm of K·x = b, for a column-major K that is destroyed. Singular
 // values up to `tolerance` times the largest count as zero. Without memory, b stays as it was.
 ErrorCode SolveSingular(double* k, int32_t n, double* b, double tolerance) {
@@ -22,7 +30,7 @@ ErrorCode SolveSingular(double* k, int32_t n, double* b, double tolerance) {
   const auto routine = [&](double* work, const int32_t* size, int32_t* info) {
     Guarded(dgelsd_)(&n, &n, &one, k, &n, b, &n, values, &tolerance, &rank, work, size, indices, info);
   };
-  return WithWorkspace<double>(routine, kErrNoConvergence);
+  return WithWorkspace<double>(routine, LeastSquaresWorkspace(n), kErrNoConvergence);
 }
 
 // The same with a tolerance of n·ε.

@@ -24,8 +24,39 @@ constexpr int32_t kMaxLyapunovUnknowns = kIsComplex<T> ? 625 : 1600;
 
 bool IsFlag(int32_t value) { return value == 0 || value == 1; }
 
-// The power of two by which to divide a whole equation so that sums of its coefficients cannot overflow.
-int32_t ExcessExponent(double largest) { return std::max(ScaleIntoRange(&largest, 1), 0); }
+// The power of two by which to divide the coefficients so that the largest comes next to 1. Small ones are raised as
+// large ones are lowered: LAPACK takes eigenvalues below its safe minimum for equal.
+int32_t CoefficientExponent(double largest) { return ScaleToUnity(&largest, 1); }
+
+// The largest part of X, as a power of two, that comes without a scale.
+constexpr double kLargestExponent = 1023.5;
+
+// Y solves the equation for a right side that has been multiplied by *scale and divided by 2^exponent. Turns it into
+// X, and *scale into 1, unless a part of X would come above 2^kLargestExponent: X then comes just below that, with the
+// scale that it takes. That scale must be a normal number.
+template <class T>
+ErrorCode Unscale(T* y, int32_t count, int32_t exponent, double* scale) {
+  const double largest = LargestPart(y, count);
+  if (!std::isfinite(largest) || !(*scale > 0)) return kErrOverflow;
+  if (largest == 0) {
+    *scale = 1;
+    return kOk;
+  }
+  const double limit = kLargestExponent, magnitude = std::log2(largest) + exponent;
+  if (magnitude - std::log2(*scale) <= limit) {
+    // 1/scale = m·2^(1 − e) with m in (1/2, 1], which cannot overflow before the power of two.
+    int32_t scale_exponent;
+    const double mantissa = 0.5 / std::frexp(*scale, &scale_exponent);
+    for (int32_t i = 0; i < count; ++i) y[i] *= mantissa;
+    ScaleByPowerOfTwo(y, count, exponent + 1 - scale_exponent);
+    *scale = 1;
+    return kOk;
+  }
+  const auto lowering = static_cast<int32_t>(std::ceil(std::max(magnitude - limit, 0.0)));
+  ScaleByPowerOfTwo(y, count, exponent - lowering);
+  *scale = std::ldexp(*scale, -lowering);
+  return std::isnormal(*scale) ? kOk : kErrOverflow;
+}
 
 // A coefficient as U·form·Uᴴ, column-major. U is null if the coefficient came in Schur form.
 template <class T>
@@ -58,7 +89,8 @@ void ChangeBases(CBLAS_TRANSPOSE op_u, const T* u, CBLAS_TRANSPOSE op_v, const T
   Gemm(CblasColMajor, CblasNoTrans, op_v, p, q, q, 1.0, work, p, v, q, 0.0, y, p);
 }
 
-// Solves an equation whose coefficients have been divided by 2^exponent and reduced by U and V.
+// Solves an equation whose coefficients have been divided by 2^exponent and reduced by U and V. The right side is
+// brought next to 1 by a power of two of its own.
 template <class T>
 ErrorCode SolveReduced(const TriangularSylvester<T>& e, const T* u, const T* v, int32_t exponent, int32_t max_unknowns,
                        const T* c, T* x, double* scale, int32_t* perturbed) {
@@ -66,7 +98,7 @@ ErrorCode SolveReduced(const TriangularSylvester<T>& e, const T* u, const T* v, 
   auto y = ColumnMajorCopy(c, e.p, e.q);
   AlignedScratch<T> spare(count);
   if (!y || !spare) return kErrOutOfMemory;
-  ScaleByPowerOfTwo(y.data(), count, -exponent);
+  const int32_t c_exponent = ScaleToUnity(y.data(), count);
   ChangeBases(CblasConjTrans, u, CblasNoTrans, v, e.p, e.q, y.data(), spare.data());
   if (HasNonFinite(y, count)) return kErrNonFinite;
 
@@ -83,9 +115,10 @@ ErrorCode SolveReduced(const TriangularSylvester<T>& e, const T* u, const T* v, 
     *scale = 1;
   }
 
+  // Y is of moderate size here, since the equation is, and the change of bases cannot overflow.
   ChangeBases(CblasNoTrans, u, CblasConjTrans, v, e.p, e.q, y.data(), spare.data());
   ToRowMajor(y.data(), e.p, e.q, x);
-  return kOk;
+  return Unscale(x, count, c_exponent - exponent, scale);
 }
 
 template <class T>
@@ -107,7 +140,7 @@ ErrorCode sylvestersolver(int32_t adjoint_a, int32_t adjoint_b, int32_t sign, in
   }
   if (HasNonFinite(a, n * n) || HasNonFinite(b, m * m) || HasNonFinite(c, n * m)) return kErrNonFinite;
 
-  const int32_t exponent = ExcessExponent(std::max(LargestPart(a, n * n), LargestPart(b, m * m)));
+  const int32_t exponent = CoefficientExponent(std::max(LargestPart(a, n * n), LargestPart(b, m * m)));
   Coefficient<T> left, right;
   QUERN_TRY(left.Reduce(a, n, schur_form, exponent));
   QUERN_TRY(right.Reduce(b, m, schur_form, exponent));
@@ -118,7 +151,7 @@ ErrorCode sylvestersolver(int32_t adjoint_a, int32_t adjoint_b, int32_t sign, in
 template <class T>
 ErrorCode Lyapunov(const T* a, const T* c, int32_t n, int32_t schur_form, OutOrInPlace<T> x, double* scale) {
   QUERN_TRY(CheckLyapunov(a, c, n, schur_form));
-  const int32_t exponent = ExcessExponent(LargestPart(a, n * n));
+  const int32_t exponent = CoefficientExponent(LargestPart(a, n * n));
   Coefficient<T> both;
   QUERN_TRY(both.Reduce(a, n, schur_form, exponent));
   int32_t perturbed;
@@ -126,7 +159,8 @@ ErrorCode Lyapunov(const T* a, const T* c, int32_t n, int32_t schur_form, OutOrI
                          kMaxLyapunovUnknowns<T>, c, Destination(c, x), scale, &perturbed);
 }
 
-// By the Cayley transform: with P = (A + I)⁻¹, X solves the continuous equation of P·(A − I) and 2·P·C·Pᴴ.
+// By the Cayley transform: with P = (A + I)⁻¹, X solves the continuous equation of P·(A − I) and 2·P·C·Pᴴ. C is
+// brought next to 1 first, so that the products cannot overflow where X does not.
 template <class T>
 ErrorCode DiscreteLyapunov(const T* a, const T* c, int32_t n, int32_t schur_form, OutOrInPlace<T> x, double* scale) {
   QUERN_TRY(CheckLyapunov(a, c, n, schur_form));
@@ -144,9 +178,13 @@ ErrorCode DiscreteLyapunov(const T* a, const T* c, int32_t n, int32_t schur_form
   QUERN_TRY(is_triangular ? InvMatrixTriDri(p, n, kTriangleUpper, nullptr) : InvMatrixLUDri(p, n, nullptr));
 
   MatrixMul(p, work, n, n, n, new_a);
-  MatrixMul(p, c, n, n, n, work);
+  std::copy_n(c, count, new_c);
+  const int32_t c_exponent = ScaleToUnity(new_c, count);
+  MatrixMul(p, new_c, n, n, n, work);
   Gemm(CblasRowMajor, CblasNoTrans, CblasConjTrans, n, n, n, 2.0, work, n, p, n, 0.0, new_c, n);
-  return Lyapunov(new_a, new_c, n, schur_form, Destination(c, x), scale);
+  T* const out = Destination(c, x);
+  QUERN_TRY(Lyapunov(new_a, new_c, n, schur_form, out, scale));
+  return Unscale(out, count, c_exponent, scale);
 }
 
 template decltype(sylvestersolver<double>) sylvestersolver<double>;

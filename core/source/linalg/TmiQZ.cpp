@@ -77,7 +77,7 @@ ErrorCode Iterate(const Pencil<T>& p) {
                        &n, p.z, &n, work, size, info, 1, 1, 1);
     }
   };
-  QUERN_TRY(WithWorkspace<T>(routine, kErrNoConvergence));
+  QUERN_TRY(WithWorkspace<T>(routine, n, kErrNoConvergence));
   if constexpr (!kIsComplex<T>) GatherAlpha(p);
   return kOk;
 }
@@ -90,7 +90,7 @@ ErrorCode RunDriver(const Pencil<double>& p) {
     Guarded(dgges_)(p.q_job(), p.z_job(), "N", nullptr, &n, p.s, &n, p.t, &n, &num_selected, p.reals, p.reals + n,
                     p.beta, p.q, &n, p.z, &n, work, size, nullptr, info, 1, 1, 1);
   };
-  QUERN_TRY(WithWorkspace<double>(routine, kErrNoConvergence));
+  QUERN_TRY(WithWorkspace<double>(routine, 8 * int64_t{n} + 16, kErrNoConvergence));
   GatherAlpha(p);
   return kOk;
 }

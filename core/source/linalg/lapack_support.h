@@ -21,17 +21,27 @@ constexpr auto LapackTwin(RealRoutine real, ComplexRoutine complex) {
   return Guarded(Twin<T>(real, complex));
 }
 
+// The workspace for a routine that takes `least` elements or more: the size it asks for, but never below that least,
+// since LAPACK's versions differ in the sizes that their queries give, and some then refuse their own answer.
+// Negative if it does not fit 32 bits.
+template <class T>
+int32_t SufficientWorkspace(T best_size, int64_t least) {
+  const int64_t size = std::max<int64_t>({SaturateToInt32(Re(best_size)), least, 1});
+  return size <= kMaxInt32 ? static_cast<int32_t>(size) : -1;
+}
+
 // Calls routine(T* work, const int32_t* lwork, int32_t* info) twice: to ask for the best size of the workspace, and
-// with a workspace of that size. Gives `failure` if the routine then reports a positive info.
+// with a workspace of that size, or of `least` elements, the least that the routine's documentation allows, if that is
+// more. Gives `failure` if the routine then reports a positive info.
 template <class T, class Routine>
-ErrorCode WithWorkspace(Routine routine, ErrorCode failure = kOk) {
+ErrorCode WithWorkspace(Routine routine, int64_t least, ErrorCode failure = kOk) {
   T best_size = 0;
   int32_t size = -1;
   int32_t info = 0;
   routine(&best_size, &size, &info);
   assert(info == 0);
 
-  size = std::max(SaturateToInt32(Re(best_size)), 1);
+  size = SufficientWorkspace(best_size, least);
   AlignedScratch<T> work(size);
   if (!work) return kErrOutOfMemory;
   routine(work.data(), &size, &info);

@@ -49,7 +49,8 @@ inline constexpr auto& CxIsDiagonal = IsDiagonal<Complex>;
 // The exponential and integer powers.
 
 // A = exp A.
-// Codes: kErrNonFinite, also for a row whose moduli sum to 2^1023 or more, unless A is diagonal.
+// Codes: kErrNonFinite, also for a row whose moduli sum to 2^1023 or more, or a column of a lower quasi-triangular A,
+// unless A is diagonal.
 template <class T>
 ErrorCode MatrixExp(T* a, int32_t n);
 inline constexpr auto& CxMatrixExp = MatrixExp<Complex>;

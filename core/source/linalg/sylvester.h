@@ -1,8 +1,10 @@
 // Sylvester and Lyapunov equations. Matrices are row-major. With `schur_form` = 1 the coefficients are taken to be in
-// Schur form, and what lies below it is ignored. *scale is at most 1, and less only where X would overflow.
+// Schur form, and what lies below it is ignored. *scale is at most 1, and less only where a part of X would come above
+// 2^1023.5.
 //
 // An equation that is singular to working precision is solved in the least-squares sense.
-// Codes: kErrEmptyInput; kErrInvalidSelector; kErrNonFinite; kErrNoConvergence.
+// Codes: kErrEmptyInput; kErrInvalidSelector; kErrNonFinite; kErrNoConvergence; kErrOverflow where the scale that X
+// needs is no normal number.
 
 #pragma once
 
