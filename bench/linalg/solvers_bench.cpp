@@ -20,7 +20,7 @@ namespace {
 
 // The orders of the factorisations: small ones, and those at which a blocked method pays.
 void FactorOrders(benchmark::internal::Benchmark* benchmark) {
-  for (const int64_t n : {32, 256, 500, 1000, 2000}) benchmark->Arg(n);
+  for (const int64_t n : {32, 100, 256, 500, 1000, 2000}) benchmark->Arg(n);
 }
 
 template <class T, int Rank>

@@ -91,6 +91,52 @@ TEST(Cholesky, ImaginaryPartsOfTheDiagonalAreLeftAlone) {
   EXPECT_EQ(packed, (Vector<Complex>{0.3125, {0, 0.125}, 0.25}));
 }
 
+// At an order that is factored by blocks as well as at a small one.
+TYPED_TEST(Cholesky, RefusesAndKeepsTheDiagonalAtEveryOrder) {
+  using T = TypeParam;
+  for (const int32_t n : {3, 130}) {
+    SCOPED_TRACE(n);
+    const auto with_last = [n](T last) {
+      Matrix<T> a = Identity<T>(n);
+      a(n - 1, n - 1) = last;
+      return a;
+    };
+    const struct {
+      Matrix<T> a;
+      ErrorCode error;
+    } cases[] = {
+        {with_last(-1), kErrNotPositiveDefinite},
+        {with_last(1e-17), kIsComplex<T> ? kOk : kErrNotPositiveDefinite},
+        {with_last(1e-15), kOk},
+        {with_last(iDNaN), kOk},
+    };
+    for (const auto& [a, error] : cases) {
+      Matrix<T> u = a;
+      Vector<T> packed = Packed(a, kTriangleLower);
+      EXPECT_EQ(CodeOf(Twin<T>(Cholesky_head, CxCholesky_head), packed), error);
+      ErrorCode full_error;
+      EXPECT_EQ(Twin<T>(FullCholesky_head, CxFullCholesky_head)(u, &full_error), error);
+    }
+
+    if constexpr (kIsComplex<T>) {
+      const Matrix<T> a = PositiveDefinite<T>(n);
+      Matrix<T> u = a, tilted_u = a;
+      for (int32_t i = 0; i < n; ++i) tilted_u(i, i) += Complex(0, i + 1);
+      Vector<T> packed = Packed(a, kTriangleLower), tilted = Packed(tilted_u, kTriangleLower);
+      EXPECT_EQ(CodeOf(CxCholesky_head, packed), kOk);
+      EXPECT_EQ(CodeOf(CxCholesky_head, tilted), kOk);
+      EXPECT_EQ(CodeOf(CxFullCholesky_head, u), kOk);
+      EXPECT_EQ(CodeOf(CxFullCholesky_head, tilted_u), kOk);
+      for (int32_t i = 0; i < n; ++i) {
+        u(i, i) += Complex(0, i + 1);
+        packed[i * (2 * n - i + 1) / 2] += Complex(0, i + 1);
+      }
+      EXPECT_EQ(tilted_u, u);
+      EXPECT_EQ(tilted, packed);
+    }
+  }
+}
+
 TEST(Cholesky, PreallocatedInverseNeedsNoMemory) {
   const Matrix<> a = PositiveDefinite<double>(9), inverse = TriangleOf(a, kTriangleLower, 9);
   const Vector<> packed(45), work(9);

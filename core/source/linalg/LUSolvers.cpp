@@ -38,7 +38,7 @@ struct Factors {
 // Beyond small orders the triangular solves of the BLAS take the strips, and the whole of U⁻¹ at once.
 template <class T>
 void Invert(const T* lu, const int32_t* pivots, int32_t n, T* inverse) {
-  constexpr int32_t kStripWidth = 32, kInOrderOrder = 64, kBlasStripWidth = 128;
+  constexpr int32_t kStripWidth = 32, kInOrderOrder = 128, kBlasStripWidth = 128;
   IdentityMatrix(n, inverse);
   if (n <= kInOrderOrder) {
     for (int32_t left = 0; left < n; left += kStripWidth) {
