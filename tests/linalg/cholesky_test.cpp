@@ -137,6 +137,31 @@ TYPED_TEST(Cholesky, RefusesAndKeepsTheDiagonalAtEveryOrder) {
   }
 }
 
+// A large factor needs memory of its own for the blocks, and makes do without it.
+TYPED_TEST(Cholesky, FactorsByBlocksOrInOrderAsMemoryAllows) {
+  using T = TypeParam;
+  const int32_t n = 130;
+  const Matrix<T> a = PositiveDefinite<T>(n);
+  for (int32_t nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    Vector<T> packed = Packed(a, kTriangleLower);
+    Matrix<T> u = a;
+    ErrorCode error;
+    FailAllocation(nth);
+    EXPECT_EQ(CodeOf(Twin<T>(Cholesky_head, CxCholesky_head), packed), kOk);
+    const bool failed = FailAllocation(nth) == 0;
+    const ErrorCode full_error = Twin<T>(FullCholesky_head, CxFullCholesky_head)(u, &error);
+    const bool full_failed = FailAllocation(0) == 0;
+    if (!failed && !full_failed) break;
+
+    const auto lower =
+        Tabulate<T>(n, n, [&](int32_t i, int32_t j) { return i < j ? T{} : packed[j * (2 * n - j + 1) / 2 + i - j]; });
+    EXPECT_LT(Residual(Product(lower, Adjoint(lower)), a), 2);
+    EXPECT_TRUE(full_error == kOk || (full_failed && full_error == kErrOutOfMemory));
+    if (full_error == kOk) EXPECT_LT(Residual(Product(Adjoint(u), u), a), 2);
+  }
+}
+
 TEST(Cholesky, PreallocatedInverseNeedsNoMemory) {
   const Matrix<> a = PositiveDefinite<double>(9), inverse = TriangleOf(a, kTriangleLower, 9);
   const Vector<> packed(45), work(9);
