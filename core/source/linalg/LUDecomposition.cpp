@@ -20,8 +20,9 @@ namespace {
 constexpr int32_t kPanelWidth = 8;
 constexpr int32_t kNoPivot = -1;
 
-// Up to this many columns are eliminated in order, term by term.
+// Up to this many columns are eliminated in order, term by term. Halves of more are never empty.
 constexpr int32_t kInOrderColumns = 64;
+static_assert(kInOrderColumns >= 2 * kPanelWidth);
 
 // Gives column j the updates from the columns of its own panel, and returns the first row from j down with the largest
 // modulus. Neither zero nor NaN can be a pivot. It is all one pass, since every step down a column can miss the cache.
