@@ -125,17 +125,18 @@ ErrorCode FactorPacked(T* packed, int32_t n) {
   return status;
 }
 
-// Lᴴ in place of the upper triangle of a row-major matrix, which is the lower one of its column-major conjugate, and
-// zeros below. The imaginary parts of the diagonal are kept. Gives kErrOutOfMemory before it changes anything.
+// Puts Lᴴ in place of the upper triangle of a row-major matrix, and zeros below it. Read column by column, that
+// triangle is the lower one of the conjugate matrix, whose factor is the conjugate of L. The imaginary parts of the
+// diagonal are kept. Gives kErrOutOfMemory before it changes anything.
 template <class T>
 ErrorCode FactorInPlace(T* a, int32_t n) {
-  const Scratch<double> imaginary(n);
+  const Scratch<double> imaginary(kIsComplex<T> ? n : 0);
   const Scratch<T> corner(PackedLength(kBlockOrder));
   if (!imaginary || !corner) return kErrOutOfMemory;
   T* const diagonal = a;
   const ptrdiff_t step = static_cast<ptrdiff_t>(n) + 1;
   for (int32_t j = 0; j < n; ++j) {
-    imaginary[j] = Im(diagonal[j * step]);
+    if constexpr (kIsComplex<T>) imaginary[j] = Im(diagonal[j * step]);
     diagonal[j * step] = Re(diagonal[j * step]);
   }
   ErrorCode status = FactorByBlocks(a, n, corner.data());
