@@ -41,34 +41,25 @@ void MatrixProduct(benchmark::State& state) {
 }
 BENCHMARK(MatrixProduct)->Arg(32)->Arg(256);
 
-void LU(benchmark::State& state) {
+template <class T>
+void FactorByLU(benchmark::State& state) {
   const auto n = static_cast<int32_t>(state.range());
-  const Matrix<> a = Random().Values(n, n), lu = a;
+  const Matrix<T> a = Random().Values<T>(n, n), lu = a;
   const Vector<int32_t> pivots(n);
   int32_t parity, status;
   Compare(
-      state, "dgetrf",
+      state, kIsComplex<T> ? "zgetrf" : "dgetrf",
       [&] {
         Restore(lu, a);
-        LU_head(lu, pivots, &parity, &status);
+        Twin<T>(LU_head, CxLU_head)(lu, pivots, &parity, &status);
       },
-      [&] { dgetrf_(&n, &n, Restore(lu, a), &n, pivots.data(), &status); });
+      [&] { Twin<T>(dgetrf_, zgetrf_)(&n, &n, Restore(lu, a), &n, pivots.data(), &status); });
 }
+
+void LU(benchmark::State& state) { FactorByLU<double>(state); }
 BENCHMARK(LU)->Apply(FactorOrders);
 
-void ComplexLU(benchmark::State& state) {
-  const auto n = static_cast<int32_t>(state.range());
-  const Matrix<Complex> a = Random().Values<Complex>(n, n), lu = a;
-  const Vector<int32_t> pivots(n);
-  int32_t parity, status;
-  Compare(
-      state, "zgetrf",
-      [&] {
-        Restore(lu, a);
-        CxLU_head(lu, pivots, &parity, &status);
-      },
-      [&] { zgetrf_(&n, &n, Restore(lu, a), &n, pivots.data(), &status); });
-}
+void ComplexLU(benchmark::State& state) { FactorByLU<Complex>(state); }
 BENCHMARK(ComplexLU)->Apply(FactorOrders);
 
 void Solve(benchmark::State& state) {
@@ -128,32 +119,24 @@ Matrix<T> PositiveDefinite(int32_t n) {
   return a;
 }
 
-void FullCholesky(benchmark::State& state) {
+template <class T>
+void FactorFull(benchmark::State& state) {
   const auto n = static_cast<int32_t>(state.range());
-  const Matrix<> a = PositiveDefinite<double>(n), factor = a;
+  const Matrix<T> a = PositiveDefinite<T>(n), factor = a;
   int32_t status;
   Compare(
-      state, "dpotrf",
+      state, kIsComplex<T> ? "zpotrf" : "dpotrf",
       [&] {
         Restore(factor, a);
-        FullCholesky_head(factor, &status);
+        Twin<T>(FullCholesky_head, CxFullCholesky_head)(factor, &status);
       },
-      [&] { dpotrf_("L", &n, Restore(factor, a), &n, &status, 1); });
+      [&] { Twin<T>(dpotrf_, zpotrf_)("L", &n, Restore(factor, a), &n, &status, 1); });
 }
+
+void FullCholesky(benchmark::State& state) { FactorFull<double>(state); }
 BENCHMARK(FullCholesky)->Apply(FactorOrders);
 
-void ComplexFullCholesky(benchmark::State& state) {
-  const auto n = static_cast<int32_t>(state.range());
-  const Matrix<Complex> a = PositiveDefinite<Complex>(n), factor = a;
-  int32_t status;
-  Compare(
-      state, "zpotrf",
-      [&] {
-        Restore(factor, a);
-        CxFullCholesky_head(factor, &status);
-      },
-      [&] { zpotrf_("L", &n, Restore(factor, a), &n, &status, 1); });
-}
+void ComplexFullCholesky(benchmark::State& state) { FactorFull<Complex>(state); }
 BENCHMARK(ComplexFullCholesky)->Apply(FactorOrders);
 
 void PackedCholesky(benchmark::State& state) {
