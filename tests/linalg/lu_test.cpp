@@ -231,6 +231,29 @@ TYPED_TEST(LU, Determinants) {
   }
 }
 
+// A product of k reflections I − 2·v·vᴴ/(vᴴ·v) is orthogonal or unitary, and its determinant is (−1)ᵏ.
+TYPED_TEST(LU, DeterminantsOfLargeReflectionsKeepTheirSign) {
+  using T = TypeParam;
+  Random random(7);
+  for (const int32_t n : {130, 300}) {
+    for (const int32_t reflections : {1, 2, 3}) {
+      Matrix<T> a = Identity<T>(n);
+      for (int32_t k = 0; k < reflections; ++k) {
+        const Vector<T> v = random.Values<T>(n);
+        double squares = 0;
+        for (const T element : v) squares += AbsSquared(element);
+        a = Product(
+            a, Tabulate<T>(n, n, [&](int32_t i, int32_t j) { return T(i == j) - 2.0 * v[i] * Conj(v[j]) / squares; }));
+      }
+      T determinant;
+      EXPECT_EQ(
+          CodeOf(Twin<T>(Determinant_head, CxDeterminant_head), a, In<int32_t>(kDeterminantGeneral), &determinant),
+          kOk);
+      EXPECT_TRUE(Close(determinant, reflections % 2 ? -1.0 : 1.0, 1e-12)) << n << ", " << determinant;
+    }
+  }
+}
+
 TEST(LU, ComplexDeterminants) {
   const Matrix<Complex> hermitian{{4, {1, 2}, {0, -1}}, {{1, -2}, 6, {2, 1}}, {{0, 1}, {2, -1}, 7}};
   const Complex scale(1e40, 2e40);
