@@ -158,7 +158,9 @@ TYPED_TEST(Cholesky, FactorsByBlocksOrInOrderAsMemoryAllows) {
         Tabulate<T>(n, n, [&](int32_t i, int32_t j) { return i < j ? T{} : packed[j * (2 * n - j + 1) / 2 + i - j]; });
     EXPECT_LT(Residual(Product(lower, Adjoint(lower)), a), 2);
     EXPECT_TRUE(full_error == kOk || (full_failed && full_error == kErrOutOfMemory));
-    if (full_error == kOk) EXPECT_LT(Residual(Product(Adjoint(u), u), a), 2);
+    if (full_error == kOk) {
+      EXPECT_LT(Residual(Product(Adjoint(u), u), a), 2);
+    }
   }
 }
 
