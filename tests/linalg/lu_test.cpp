@@ -69,10 +69,10 @@ TYPED_TEST(LU, FactorsByBlocksWithTheRowsOfEliminationColumnByColumn) {
   Random random(5);
   const Matrix<T> rank_deficient = Product(random.Values<T>(150, 149), random.Values<T>(149, 150));
   const Matrix<T> cases[] = {
-      random.Values<T>(65, 65),
+      random.Values<T>(129, 129),
       random.Values<T>(300, 300),
-      random.Values<T>(200, 97),
-      random.Values<T>(97, 200),
+      random.Values<T>(300, 150),
+      random.Values<T>(150, 300),
       Sum(rank_deficient, Scaled(random.Values<T>(150, 150), 1e-9)),
   };
   for (const auto& a : cases) {
@@ -146,7 +146,7 @@ TYPED_TEST(LU, TakesTheFirstOfEqualPivotsAndGoesOnWithoutOne) {
 
 TEST(LU, ARepeatedRowIsSingularAtOrdersEliminatedInOrder) {
   Random random;
-  for (const int32_t n : {3, 12, 45}) {
+  for (const int32_t n : {3, 12, 45, 128}) {
     Matrix<> a = random.Values(n, n);
     std::copy_n(&a(1, 0), n, &a(n - 1, 0));
     EXPECT_EQ(CodeOf(InvMatrixLUDri_head, a), kErrSingular) << n;

@@ -83,7 +83,7 @@ ErrorCode Factor(T* packed, int32_t n) {
 // Beyond this order the factor is formed by blocks of columns, in full storage and with the BLAS: each block on the
 // diagonal is factored as above, the columns below it follow by a triangular solve, and the columns to its right lose
 // the Gram matrix of those. Without memory for that the factorisation is the one above.
-constexpr int32_t kInOrderOrder = 64;
+constexpr int32_t kInOrderOrder = 128;
 constexpr int32_t kBlockOrder = 64;
 
 // The lower triangle of a column-major matrix, whose diagonal has no imaginary parts. `corner` has room for a packed

@@ -20,7 +20,9 @@ namespace {
 constexpr int32_t kPanelWidth = 8;
 constexpr int32_t kNoPivot = -1;
 
-// Up to this many columns are eliminated in order, term by term. Halves of more are never empty.
+// A factorisation of at most kInOrderSteps steps is eliminated in order throughout, and by halves the columns are split
+// down to kInOrderColumns. Halves are never empty.
+constexpr int32_t kInOrderSteps = 128;
 constexpr int32_t kInOrderColumns = 64;
 static_assert(kInOrderColumns >= 2 * kPanelWidth);
 
@@ -123,7 +125,7 @@ ErrorCode LUDecomposition(T* a, int32_t m, int32_t n, int32_t* pivots, int32_t* 
 
   const Elimination<T> e = {a, m, n, pivots, parity};
   const int32_t steps = std::min(m, n);
-  if (steps <= kInOrderColumns) return FactorInOrder(e, 0, n);
+  if (steps <= kInOrderSteps) return FactorInOrder(e, 0, n);
   const ErrorCode status = FactorByHalves(e, 0, steps);
   if (n > steps) Trsm(CblasRowMajor, CblasLeft, CblasLower, CblasNoTrans, CblasUnit, m, n - m, a, n, e.at(0, m), n);
   return status;
