@@ -32,27 +32,29 @@ TEST(Threads, FactorisationsDoNotDisturbEachOther) {
   constexpr int32_t kOrder = 130;
   Matrix<> a = Random().Values(kOrder, kOrder);
   for (int32_t i = 0; i < kOrder; ++i) a(i, i) += kOrder;
-  const Matrix<> lu = a, factor = a;
-  const Vector<int32_t> pivots;
-  int32_t parity;
-  ErrorCode error;
-  LU_head(lu, pivots, &parity, &error);
-  FullCholesky_head(factor, &error);
+  struct Factors {
+    Matrix<> lu, cholesky;
+    Vector<int32_t> pivots;
+  };
+  const auto factorise = [&a] {
+    const Factors factors = {a, a, {}};
+    int32_t parity;
+    ErrorCode error;
+    LU_head(factors.lu, factors.pivots, &parity, &error);
+    FullCholesky_head(factors.cholesky, &error);
+    return factors;
+  };
+  const Factors expected = factorise();
 
   std::atomic<int> wrong = 0;
-  const auto factorise = [&] {
+  const auto compare = [&] {
     for (int round = 0; round < 40; ++round) {
-      const Matrix<> own_lu = a, own_factor = a;
-      const Vector<int32_t> own_pivots;
-      int32_t own_parity;
-      ErrorCode own_error;
-      LU_head(own_lu, own_pivots, &own_parity, &own_error);
-      FullCholesky_head(own_factor, &own_error);
-      wrong += own_lu != lu || own_pivots != pivots || own_factor != factor;
+      const Factors factors = factorise();
+      wrong += factors.lu != expected.lu || factors.pivots != expected.pivots || factors.cholesky != expected.cholesky;
     }
   };
   std::thread threads[8];
-  for (std::thread& thread : threads) thread = std::thread(factorise);
+  for (std::thread& thread : threads) thread = std::thread(compare);
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(wrong, 0);
 }
