@@ -13,6 +13,9 @@
 
 enum CBLAS_ORDER : int32_t { CblasRowMajor = 101, CblasColMajor = 102 };
 enum CBLAS_TRANSPOSE : int32_t { CblasNoTrans = 111, CblasTrans = 112, CblasConjTrans = 113 };
+enum CBLAS_UPLO : int32_t { CblasUpper = 121, CblasLower = 122 };
+enum CBLAS_DIAG : int32_t { CblasNonUnit = 131, CblasUnit = 132 };
+enum CBLAS_SIDE : int32_t { CblasLeft = 141, CblasRight = 142 };
 
 extern "C" {
 
@@ -24,6 +27,17 @@ void cblas_dgemm(CBLAS_ORDER order, CBLAS_TRANSPOSE trans_a, CBLAS_TRANSPOSE tra
 void cblas_zgemm(CBLAS_ORDER order, CBLAS_TRANSPOSE trans_a, CBLAS_TRANSPOSE trans_b, int32_t m, int32_t n, int32_t k,
                  const Complex* alpha, const Complex* a, int32_t lda, const Complex* b, int32_t ldb,
                  const Complex* beta, Complex* c, int32_t ldc);
+void cblas_dsyrk(CBLAS_ORDER order, CBLAS_UPLO uplo, CBLAS_TRANSPOSE trans, int32_t n, int32_t k, double alpha,
+                 const double* a, int32_t lda, double beta, double* c, int32_t ldc);
+void cblas_zherk(CBLAS_ORDER order, CBLAS_UPLO uplo, CBLAS_TRANSPOSE trans, int32_t n, int32_t k, double alpha,
+                 const Complex* a, int32_t lda, double beta, Complex* c, int32_t ldc);
+
+// Triangular systems with several right-hand sides.
+
+void cblas_dtrsm(CBLAS_ORDER order, CBLAS_SIDE side, CBLAS_UPLO uplo, CBLAS_TRANSPOSE trans_a, CBLAS_DIAG diag,
+                 int32_t m, int32_t n, double alpha, const double* a, int32_t lda, double* b, int32_t ldb);
+void cblas_ztrsm(CBLAS_ORDER order, CBLAS_SIDE side, CBLAS_UPLO uplo, CBLAS_TRANSPOSE trans_a, CBLAS_DIAG diag,
+                 int32_t m, int32_t n, const Complex* alpha, const Complex* a, int32_t lda, Complex* b, int32_t ldb);
 
 // Band and tridiagonal systems.
 

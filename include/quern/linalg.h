@@ -184,8 +184,10 @@ QUERN_API ErrorCode CxCheckPosSemiDef_head(ComplexMatrix a, int32_t* semidefinit
 // kErrEmptyInput, kErrNotSquare for a matrix that must be square or a packed length that no triangle has, and
 // kErrLengthMismatch for a right-hand side or pivots of the wrong length; the band and tridiagonal solvers list theirs.
 //
-// In an LU factorisation only a pivot that is exactly zero counts as singular. A complex matrix is scanned first
-// (kErrNonFinite); a real one is not.
+// In an LU factorisation only a pivot that is exactly zero counts as singular. Where the rows or the columns number at
+// most 128, the terms of each element are subtracted one by one, so that a real row that repeats another leaves an
+// exact zero. Larger matrices are factored by blocks through the BLAS, as LAPACK does, and such a row may leave a pivot
+// of the size of rounding instead. A complex matrix is scanned first (kErrNonFinite); a real one is not.
 // ---------------------------------------------------------------------------------------------------------------------
 
 // P·A = L·U by partial pivoting, for any m × n matrix. A is replaced by U and, below the diagonal, L without its unit

@@ -91,6 +91,79 @@ TEST(Cholesky, ImaginaryPartsOfTheDiagonalAreLeftAlone) {
   EXPECT_EQ(packed, (Vector<Complex>{0.3125, {0, 0.125}, 0.25}));
 }
 
+// At an order that is factored by blocks as well as at a small one.
+TYPED_TEST(Cholesky, RefusesAndKeepsTheDiagonalAtEveryOrder) {
+  using T = TypeParam;
+  for (const int32_t n : {3, 130}) {
+    SCOPED_TRACE(n);
+    const auto with_last = [n](T last) {
+      Matrix<T> a = Identity<T>(n);
+      a(n - 1, n - 1) = last;
+      return a;
+    };
+    const struct {
+      Matrix<T> a;
+      ErrorCode error;
+    } cases[] = {
+        {with_last(-1), kErrNotPositiveDefinite},
+        {with_last(1e-17), kIsComplex<T> ? kOk : kErrNotPositiveDefinite},
+        {with_last(1e-15), kOk},
+        {with_last(iDNaN), kOk},
+    };
+    for (const auto& [a, error] : cases) {
+      Matrix<T> u = a;
+      Vector<T> packed = Packed(a, kTriangleLower);
+      EXPECT_EQ(CodeOf(Twin<T>(Cholesky_head, CxCholesky_head), packed), error);
+      ErrorCode full_error;
+      EXPECT_EQ(Twin<T>(FullCholesky_head, CxFullCholesky_head)(u, &full_error), error);
+    }
+
+    if constexpr (kIsComplex<T>) {
+      const Matrix<T> a = PositiveDefinite<T>(n);
+      Matrix<T> u = a, tilted_u = a;
+      for (int32_t i = 0; i < n; ++i) tilted_u(i, i) += Complex(0, i + 1);
+      Vector<T> packed = Packed(a, kTriangleLower), tilted = Packed(tilted_u, kTriangleLower);
+      EXPECT_EQ(CodeOf(CxCholesky_head, packed), kOk);
+      EXPECT_EQ(CodeOf(CxCholesky_head, tilted), kOk);
+      EXPECT_EQ(CodeOf(CxFullCholesky_head, u), kOk);
+      EXPECT_EQ(CodeOf(CxFullCholesky_head, tilted_u), kOk);
+      for (int32_t i = 0; i < n; ++i) {
+        u(i, i) += Complex(0, i + 1);
+        packed[i * (2 * n - i + 1) / 2] += Complex(0, i + 1);
+      }
+      EXPECT_EQ(tilted_u, u);
+      EXPECT_EQ(tilted, packed);
+    }
+  }
+}
+
+// A large factor needs memory of its own for the blocks, and makes do without it.
+TYPED_TEST(Cholesky, FactorsByBlocksOrInOrderAsMemoryAllows) {
+  using T = TypeParam;
+  const int32_t n = 130;
+  const Matrix<T> a = PositiveDefinite<T>(n);
+  for (int32_t nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    Vector<T> packed = Packed(a, kTriangleLower);
+    Matrix<T> u = a;
+    ErrorCode error;
+    FailAllocation(nth);
+    EXPECT_EQ(CodeOf(Twin<T>(Cholesky_head, CxCholesky_head), packed), kOk);
+    const bool failed = FailAllocation(nth) == 0;
+    const ErrorCode full_error = Twin<T>(FullCholesky_head, CxFullCholesky_head)(u, &error);
+    const bool full_failed = FailAllocation(0) == 0;
+    if (!failed && !full_failed) break;
+
+    const auto lower =
+        Tabulate<T>(n, n, [&](int32_t i, int32_t j) { return i < j ? T{} : packed[j * (2 * n - j + 1) / 2 + i - j]; });
+    EXPECT_LT(Residual(Product(lower, Adjoint(lower)), a), 2);
+    EXPECT_TRUE(full_error == kOk || (full_failed && full_error == kErrOutOfMemory));
+    if (full_error == kOk) {
+      EXPECT_LT(Residual(Product(Adjoint(u), u), a), 2);
+    }
+  }
+}
+
 TEST(Cholesky, PreallocatedInverseNeedsNoMemory) {
   const Matrix<> a = PositiveDefinite<double>(9), inverse = TriangleOf(a, kTriangleLower, 9);
   const Vector<> packed(45), work(9);

@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include "linalg/solver_checks.h"
 
 namespace quern::test {
@@ -7,28 +9,102 @@ template <class T>
 class LU : public testing::Test {};
 TYPED_TEST_SUITE(LU, RealAndComplex);
 
+// Checks that the factors of A reproduce P·A with multipliers of modulus at most 1, and the parity of P.
+template <class T>
+void ExpectFactorsOf(const Matrix<T>& a, const Matrix<T>& lu, const Vector<int32_t>& pivots, int32_t parity) {
+  const int32_t m = a.rows(), n = a.cols(), steps = std::min(m, n);
+  ASSERT_EQ(pivots.size(), m);
+  Matrix<T> permuted = a;
+  int32_t exchanges = 0;
+  for (int32_t i = 0; i < m; ++i) {
+    if (pivots[i] == i) continue;
+    std::swap_ranges(&permuted(i, 0), &permuted(i, 0) + n, &permuted(pivots[i], 0));
+    ++exchanges;
+  }
+  const auto l = Tabulate<T>(m, steps, [&](int32_t i, int32_t j) { return i > j ? lu(i, j) : T(i == j); });
+  const auto u = Tabulate<T>(steps, n, [&](int32_t i, int32_t j) { return i <= j ? lu(i, j) : T{}; });
+  EXPECT_LT(Residual(Product(l, u), permuted), 1);
+  EXPECT_TRUE(std::all_of(l.begin(), l.end(), [](T multiplier) { return Abs(multiplier) <= 1 + 4 * kEpsilon; }));
+  EXPECT_EQ(parity, exchanges % 2);
+}
+
+// The rows that partial pivoting picks when it eliminates one column after another.
+template <class T>
+Vector<int32_t> PivotsColumnByColumn(Matrix<T> a) {
+  const int32_t m = a.rows(), n = a.cols();
+  std::vector<int32_t> pivots(m);
+  std::iota(pivots.begin(), pivots.end(), 0);
+  for (int32_t j = 0; j < std::min(m, n); ++j) {
+    int32_t& pivot = pivots[j];
+    for (int32_t i = j + 1; i < m; ++i) {
+      if (Abs(a(i, j)) > Abs(a(pivot, j))) pivot = i;
+    }
+    if (a(pivot, j) == 0.0) continue;
+    std::swap_ranges(&a(j, 0), &a(j, 0) + n, &a(pivot, 0));
+    for (int32_t i = j + 1; i < m; ++i) {
+      const T multiplier = a(i, j) / a(j, j);
+      for (int32_t k = j + 1; k < n; ++k) a(i, k) -= multiplier * a(j, k);
+    }
+  }
+  return pivots;
+}
+
 TYPED_TEST(LU, FactorsEveryKind) {
   using T = TypeParam;
   for (const auto& kind : MatrixKinds<T>()) {
     SCOPED_TRACE(kind.name);
-    const int32_t m = kind.a.rows(), n = kind.a.cols(), steps = std::min(m, n);
-    Matrix<T> lu = kind.a, permuted = kind.a;
+    Matrix<T> lu = kind.a;
     Vector<int32_t> pivots;
-    int32_t parity, exchanges = 0;
+    int32_t parity;
     const ErrorCode error = CodeOf(Twin<T>(LU_head, CxLU_head), lu, pivots, &parity);
-    EXPECT_TRUE(error == kOk || (error == kWarnSingular && kind.rank < steps));
-    ASSERT_EQ(pivots.size(), m);
+    EXPECT_TRUE(error == kOk || (error == kWarnSingular && kind.rank < std::min(kind.a.rows(), kind.a.cols())));
+    ExpectFactorsOf(kind.a, lu, pivots, parity);
+  }
+}
 
-    for (int32_t i = 0; i < m; ++i) {
-      if (pivots[i] == i) continue;
-      std::swap_ranges(&permuted(i, 0), &permuted(i, 0) + n, &permuted(pivots[i], 0));
-      ++exchanges;
-    }
-    const auto l = Tabulate<T>(m, steps, [&](int32_t i, int32_t j) { return i > j ? lu(i, j) : T(i == j); });
-    const auto u = Tabulate<T>(steps, n, [&](int32_t i, int32_t j) { return i <= j ? lu(i, j) : T{}; });
-    EXPECT_LT(Residual(Product(l, u), permuted), 1);
-    EXPECT_TRUE(std::all_of(l.begin(), l.end(), [](T multiplier) { return Abs(multiplier) <= 1 + 4 * kEpsilon; }));
-    EXPECT_EQ(parity, exchanges % 2);
+// Large matrices are factored by blocks, which must pick the same rows, also where A is singular but for a small
+// perturbation.
+TYPED_TEST(LU, FactorsByBlocksWithTheRowsOfEliminationColumnByColumn) {
+  using T = TypeParam;
+  Random random(5);
+  const Matrix<T> rank_deficient = Product(random.Values<T>(150, 149), random.Values<T>(149, 150));
+  const Matrix<T> cases[] = {
+      random.Values<T>(129, 129),
+      random.Values<T>(300, 300),
+      random.Values<T>(300, 150),
+      random.Values<T>(150, 300),
+      Sum(rank_deficient, Scaled(random.Values<T>(150, 150), 1e-9)),
+  };
+  for (const auto& a : cases) {
+    SCOPED_TRACE(testing::Message() << a.rows() << " × " << a.cols());
+    Matrix<T> lu = a;
+    Vector<int32_t> pivots;
+    int32_t parity;
+    EXPECT_EQ(CodeOf(Twin<T>(LU_head, CxLU_head), lu, pivots, &parity), kOk);
+    EXPECT_EQ(pivots, PivotsColumnByColumn(a));
+    ExpectFactorsOf(a, lu, pivots, parity);
+  }
+}
+
+// A column of zeros stays one through products of any kind.
+TYPED_TEST(LU, AZeroColumnIsSingularAtAnyOrder) {
+  using T = TypeParam;
+  for (const int32_t n : {3, 70, 200}) {
+    SCOPED_TRACE(n);
+    Matrix<T> a = Random(n).Values<T>(n, n);
+    for (int32_t i = 0; i < n; ++i) a(i, n / 2) = 0;
+    Matrix<T> lu = a, inverse = a;
+    Vector<T> x;
+    Vector<int32_t> pivots;
+    int32_t parity;
+    T determinant;
+    EXPECT_EQ(CodeOf(Twin<T>(LU_head, CxLU_head), lu, pivots, &parity), kWarnSingular);
+    ExpectFactorsOf(a, lu, pivots, parity);
+    EXPECT_EQ(CodeOf(Twin<T>(EqsByLUDri_head, CxEqsByLUDri_head), a, Vector<T>(n), x), kErrSingular);
+    EXPECT_EQ(CodeOf(Twin<T>(InvMatrixLUDri_head, CxInvMatrixLUDri_head), inverse), kErrSingular);
+    EXPECT_EQ(CodeOf(Twin<T>(Determinant_head, CxDeterminant_head), a, In<int32_t>(kDeterminantGeneral), &determinant),
+              kOk);
+    EXPECT_EQ(determinant, T{});
   }
 }
 
@@ -68,9 +144,9 @@ TYPED_TEST(LU, TakesTheFirstOfEqualPivotsAndGoesOnWithoutOne) {
   EXPECT_EQ(pivots, (Vector<int32_t>{0, 1, 2}));
 }
 
-TEST(LU, ARepeatedRowIsSingularAtAnyOrder) {
+TEST(LU, ARepeatedRowIsSingularAtOrdersEliminatedInOrder) {
   Random random;
-  for (const int32_t n : {3, 12, 45}) {
+  for (const int32_t n : {3, 12, 45, 128}) {
     Matrix<> a = random.Values(n, n);
     std::copy_n(&a(1, 0), n, &a(n - 1, 0));
     EXPECT_EQ(CodeOf(InvMatrixLUDri_head, a), kErrSingular) << n;
@@ -152,6 +228,29 @@ TYPED_TEST(LU, Determinants) {
               expected.error);
     EXPECT_TRUE(Close(Re(determinant), expected.determinant, 1e-14)) << expected.a;
     EXPECT_TRUE(Close(Im(determinant), kIsComplex<T> && expected.error ? iDNaN : 0, 0));
+  }
+}
+
+// A product of k reflections I − 2·v·vᴴ/(vᴴ·v) is orthogonal or unitary, and its determinant is (−1)ᵏ.
+TYPED_TEST(LU, DeterminantsOfLargeReflectionsKeepTheirSign) {
+  using T = TypeParam;
+  Random random(7);
+  for (const int32_t n : {130, 300}) {
+    for (const int32_t reflections : {1, 2, 3}) {
+      Matrix<T> a = Identity<T>(n);
+      for (int32_t k = 0; k < reflections; ++k) {
+        const Vector<T> v = random.Values<T>(n);
+        double squares = 0;
+        for (const T element : v) squares += AbsSquared(element);
+        a = Product(
+            a, Tabulate<T>(n, n, [&](int32_t i, int32_t j) { return T(i == j) - 2.0 * v[i] * Conj(v[j]) / squares; }));
+      }
+      T determinant;
+      EXPECT_EQ(
+          CodeOf(Twin<T>(Determinant_head, CxDeterminant_head), a, In<int32_t>(kDeterminantGeneral), &determinant),
+          kOk);
+      EXPECT_TRUE(Close(determinant, reflections % 2 ? -1.0 : 1.0, 1e-12)) << n << ", " << determinant;
+    }
   }
 }
 

@@ -6,8 +6,8 @@
 
 namespace quern::test {
 
-// Orders on either side of every block size of the kernels.
-inline constexpr int32_t kSolverOrders[] = {1, 2, 3, 4, 5, 8, 9, 15, 33, 46};
+// Orders on either side of every block size of the kernels, and two that the factorisations take by blocks.
+inline constexpr int32_t kSolverOrders[] = {1, 2, 3, 4, 5, 8, 9, 15, 33, 46, 129, 200};
 
 // True if A·X = B within the rounding of a backward stable method.
 template <class T>

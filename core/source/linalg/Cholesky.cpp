@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "frame/floating.h"
 #include "frame/range_scaling.h"
 #include "linalg/elimination.h"
+#include "linalg/level3.h"
 #include "linalg/packed.h"
 #include "linalg/products.h"
 
@@ -78,6 +80,79 @@ ErrorCode Factor(T* packed, int32_t n) {
   return status;
 }
 
+// Beyond this order the factor is formed by blocks of columns, in full storage and with the BLAS: each block on the
+// diagonal is factored as above, the columns below it follow by a triangular solve, and the columns to its right lose
+// the Gram matrix of those. Without memory for that the factorisation is the one above.
+constexpr int32_t kInOrderOrder = 128;
+constexpr int32_t kBlockOrder = 64;
+
+// The lower triangle of a column-major matrix, whose diagonal has no imaginary parts. `corner` has room for a packed
+// block of kBlockOrder.
+template <class T>
+ErrorCode FactorByBlocks(T* a, int32_t n, T* corner) {
+  ErrorCode status = kOk;
+  for (int32_t left = 0; left < n; left += kBlockOrder) {
+    const int32_t width = std::min(kBlockOrder, n - left), rest = n - left - width;
+    T* const top = a + static_cast<ptrdiff_t>(left) * n + left;
+    for (int32_t j = 0; j < width; ++j) std::copy_n(top + j * n + j, width - j, LowerColumn(corner, width, j) + j);
+    status = MergeErrorCode(status, Factor(corner, width));
+    for (int32_t j = 0; j < width; ++j) std::copy_n(LowerColumn(corner, width, j) + j, width - j, top + j * n + j);
+    if (rest == 0) break;
+    Trsm(CblasColMajor, CblasRight, CblasLower, CblasConjTrans, CblasNonUnit, rest, width, top, n, top + width, n);
+    SubtractGram(CblasColMajor, CblasLower, rest, width, top + width, n, top + static_cast<ptrdiff_t>(width) * (n + 1),
+                 n);
+  }
+  return status;
+}
+
+template <class T>
+ErrorCode FactorPacked(T* packed, int32_t n) {
+  if (n <= kInOrderOrder) return Factor(packed, n);
+  const AlignedScratch<T> full(n, n);
+  const Scratch<T> corner(PackedLength(kBlockOrder));
+  if (!full || !corner) return Factor(packed, n);
+  const auto column = [&](int32_t j) { return full.data() + static_cast<ptrdiff_t>(j) * n; };
+  for (int32_t j = 0; j < n; ++j) {
+    std::copy(LowerColumn(packed, n, j) + j, LowerColumn(packed, n, j) + n, column(j) + j);
+    column(j)[j] = Re(column(j)[j]);
+  }
+  const ErrorCode status = FactorByBlocks(full.data(), n, corner.data());
+  for (int32_t j = 0; j < n; ++j) {
+    T* const to = LowerColumn(packed, n, j);
+    *Parts(to + j) = Re(column(j)[j]);
+    std::copy(column(j) + j + 1, column(j) + n, to + j + 1);
+  }
+  return status;
+}
+
+// Puts Lᴴ in place of the upper triangle of a row-major matrix, and zeros below it. Read column by column, that
+// triangle is the lower one of the conjugate matrix, whose factor is the conjugate of L. The imaginary parts of the
+// diagonal are kept. Gives kErrOutOfMemory before it changes anything.
+template <class T>
+ErrorCode FactorInPlace(T* a, int32_t n) {
+  const Scratch<double> imaginary(kIsComplex<T> ? n : 0);
+  const Scratch<T> corner(PackedLength(kBlockOrder));
+  if (!imaginary || !corner) return kErrOutOfMemory;
+  T* const diagonal = a;
+  const ptrdiff_t step = static_cast<ptrdiff_t>(n) + 1;
+  for (int32_t j = 0; j < n; ++j) {
+    if constexpr (kIsComplex<T>) imaginary[j] = Im(diagonal[j * step]);
+    diagonal[j * step] = Re(diagonal[j * step]);
+  }
+  ErrorCode status = FactorByBlocks(a, n, corner.data());
+  double largest = 0, smallest = iDInf;
+  for (int32_t i = 0; i < n; ++i) {
+    T* const row = a + i * step - i;
+    std::fill(row, row + i, T{});
+    largest = std::max(largest, LargestModulus(row + i, n - i));
+    smallest = std::min(smallest, Re(row[i]));
+    if constexpr (kIsComplex<T>) row[i] = T(Re(row[i]), imaginary[i]);
+  }
+  if (!kIsComplex<T> && smallest < std::sqrt(kEpsilon) * largest)
+    status = MergeErrorCode(status, kErrNotPositiveDefinite);
+  return status;
+}
+
 bool HasNegligibleDiagonal(const double* factor, int32_t n) {
   const double threshold = std::sqrt(kEpsilon) * LargestModulus(factor, static_cast<int32_t>(PackedLength(n)));
   for (int32_t j = 0; j < n; ++j) {
@@ -115,7 +190,7 @@ void InvertInPlace(T* factor, int32_t n, T* column) {
 template <class T>
 ErrorCode Cholesky(T* packed, int32_t n) {
   if (n < 1) return kErrEmptyInput;
-  QUERN_TRY(Factor(packed, n));
+  QUERN_TRY(FactorPacked(packed, n));
   if constexpr (!kIsComplex<T>) {
     if (HasNegligibleDiagonal(packed, n)) return kErrNotPositiveDefinite;
   }
@@ -164,6 +239,11 @@ ErrorCode EqsSetByCholeskyDri(const T* a, int32_t n, int32_t triangle, const T* 
 
 template <class T>
 ErrorCode FullCholesky(T* a, int32_t n, int32_t transpose) {
+  if (n > kInOrderOrder) {
+    if (const ErrorCode status = FactorInPlace(a, n); status != kErrOutOfMemory) {
+      return status != kOk || transpose ? status : ConjTranspose(a, n, n, a);
+    }
+  }
   Scratch<T> factor;
   QUERN_TRY(CholeskyOfTriangle(a, n, kTriangleUpper, &factor));
   Compact_to_Matrix(factor.data(), n, kTriangleLower, a);

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cstddef>
 
 #include "frame/memory.h"
 #include "linalg/elimination.h"
+#include "linalg/level3.h"
 #include "linalg/lu.h"
 #include "linalg/products.h"
 #include "linalg/special_matrices.h"
@@ -33,14 +35,25 @@ struct Factors {
 };
 
 // A⁻¹ = U⁻¹·L⁻¹·P. The columns of the identity are solved for in strips, each from its first row that is not zero.
+// Beyond small orders the triangular solves of the BLAS take the strips, and the whole of U⁻¹ at once.
 template <class T>
 void Invert(const T* lu, const int32_t* pivots, int32_t n, T* inverse) {
-  constexpr int32_t kStripWidth = 32;
+  constexpr int32_t kStripWidth = 32, kInOrderOrder = 128, kBlasStripWidth = 128;
   IdentityMatrix(n, inverse);
-  for (int32_t left = 0; left < n; left += kStripWidth) {
-    const int32_t cols = std::min(kStripWidth, n - left), corner = left * n + left;
-    SubstituteForward(n - left, cols, RowsOf(inverse + corner, n), ElementsOf(lu + corner, n), UnitDiagonal());
-    SubstituteBackward(n, cols, RowsOf(inverse + left, n), ElementsOf(lu, n), [=](int32_t i) { return lu[i * n + i]; });
+  if (n <= kInOrderOrder) {
+    for (int32_t left = 0; left < n; left += kStripWidth) {
+      const int32_t cols = std::min(kStripWidth, n - left), corner = left * n + left;
+      SubstituteForward(n - left, cols, RowsOf(inverse + corner, n), ElementsOf(lu + corner, n), UnitDiagonal());
+      SubstituteBackward(n, cols, RowsOf(inverse + left, n), ElementsOf(lu, n),
+                         [=](int32_t i) { return lu[i * n + i]; });
+    }
+  } else {
+    for (int32_t left = 0; left < n; left += kBlasStripWidth) {
+      const ptrdiff_t corner = static_cast<ptrdiff_t>(left) * n + left;
+      Trsm(CblasRowMajor, CblasLeft, CblasLower, CblasNoTrans, CblasUnit, n - left, std::min(kBlasStripWidth, n - left),
+           lu + corner, n, inverse + corner, n);
+    }
+    Trsm(CblasRowMajor, CblasLeft, CblasUpper, CblasNoTrans, CblasNonUnit, n, n, lu, n, inverse, n);
   }
   for (T* row = inverse; row < inverse + n * n; row += n) {
     for (int32_t j = n - 1; j >= 0; --j) std::swap(row[j], row[pivots[j]]);

@@ -2,7 +2,8 @@
 // kErrEmptyInput.
 //
 // The factors share one matrix: U, and below it L without its unit diagonal. Step j exchanged rows j and pivots[j].
-// Only an exactly zero pivot counts as singular.
+// Only an exactly zero pivot counts as singular. Where both dimensions exceed 128, the products of the BLAS round the
+// updates, and a row that repeats another need not cancel exactly.
 
 #pragma once
 
