@@ -57,22 +57,23 @@ namespace pairwise {
 
 inline constexpr int32_t kRun = 128, kPartials = 16;
 
-// One run of count <= kRun values.
+// One run of count <= kRun values, less `centre`.
 template <Summands kSummands>
-double SumRun(const double* values, int32_t count) {
+double SumRun(const double* values, int32_t count, double centre) {
   constexpr int32_t kVectors = kPartials / kLanes;
   Lanes sums[kVectors] = {};
   int32_t i = 0;
   for (; count - i >= kPartials; i += kPartials) {
     for (int32_t v = 0; v < kVectors; ++v) {
-      const Lanes next = LoadLanes(values + i + v * kLanes);
+      const Lanes next = LoadLanes(values + i + v * kLanes) - Broadcast(centre);
       sums[v] = kSummands == Summands::kSquares ? MulAdd(next, next, sums[v]) : sums[v] + next;
     }
   }
   double partial[kPartials];
   for (int32_t v = 0; v < kVectors; ++v) StoreLanes(sums[v], partial + v * kLanes);
   for (; i < count; ++i) {
-    partial[0] = kSummands == Summands::kSquares ? std::fma(values[i], values[i], partial[0]) : partial[0] + values[i];
+    const double next = values[i] - centre;
+    partial[0] = kSummands == Summands::kSquares ? std::fma(next, next, partial[0]) : partial[0] + next;
   }
   for (int32_t width = kPartials / 2; width > 0; width /= 2) {
     for (int32_t k = 0; k < width; ++k) partial[k] = partial[2 * k] + partial[2 * k + 1];
@@ -91,11 +92,12 @@ double SumRange(int32_t begin, int32_t end, const Leaf& leaf) {
 
 }  // namespace pairwise
 
-// Σ x[i] or Σ x[i]² over i < n, pairwise.
+// Σ (x[i] − centre) or Σ (x[i] − centre)² over i < n, pairwise. Subtracting 0 changes no value.
 template <Summands kSummands>
-double PairwiseSum(const double* x, int32_t n) {
-  return pairwise::SumRange(
-      0, n, [x](int32_t begin, int32_t end) { return pairwise::SumRun<kSummands>(x + begin, end - begin); });
+double PairwiseSum(const double* x, int32_t n, double centre = 0) {
+  return pairwise::SumRange(0, n, [x, centre](int32_t begin, int32_t end) {
+    return pairwise::SumRun<kSummands>(x + begin, end - begin, centre);
+  });
 }
 
 // Σ term(i) or Σ term(i)² over i < n, pairwise. The terms of a run are formed first, so that the sums run in vectors
@@ -105,7 +107,7 @@ double PairwiseSum(int32_t n, const Term& term) {
   return pairwise::SumRange(0, n, [&term](int32_t begin, int32_t end) {
     double terms[pairwise::kRun];
     for (int32_t i = begin; i < end; ++i) terms[i - begin] = term(i);
-    return pairwise::SumRun<kSummands>(terms, end - begin);
+    return pairwise::SumRun<kSummands>(terms, end - begin, 0);
   });
 }
 

@@ -25,12 +25,6 @@ double RootMeanSquare(int32_t n, SumOfSquaresAtScale sum) {
   return std::sqrt(sum(scale) / n) / scale;
 }
 
-// Σ (term(i)·scale)² over i < n.
-template <class Term>
-auto SquaresOf(int32_t n, Term term) {
-  return [n, term](double scale) { return SumOfSquares(n, [=](int32_t i) { return term(i) * scale; }); };
-}
-
 bool IsFiniteConstant(const double* x, int32_t n) {
   return std::isfinite(x[0]) && std::all_of(x, x + n, [first = x[0]](double v) { return v == first; });
 }
@@ -62,7 +56,10 @@ ErrorCode MeanStdDev(const double* x, int32_t n, double* mean, double* sdev) {
     return kOk;
   }
 
-  *sdev = RootMeanSquare(n, SquaresOf(n, [x, centre = *mean](int32_t i) { return x[i] - centre; }));
+  *sdev = RootMeanSquare(n, [x, n, centre = *mean](double scale) {
+    return scale == 1 ? PairwiseSum<Summands::kSquares>(x, n, centre)
+                      : SumOfSquares(n, [=](int32_t i) { return (x[i] - centre) * scale; });
+  });
   return kOk;
 }
 
@@ -70,11 +67,10 @@ ErrorCode Moment(const double* x, int32_t n, int32_t order, double* moment) {
   double mean;
   QUERN_TRY(Mean(x, n, &mean));
   if (order < 1) return kErrOrderTooLow;
-  const auto deviation = [x, mean](int32_t i) { return x[i] - mean; };
   if (order == 2) {
-    *moment = MeanSquare(n, deviation);
+    *moment = PairwiseSum<Summands::kSquares>(x, n, mean) / n;
   } else {
-    *moment = PairwiseSum<Summands::kTerms>(n, [&](int32_t i) { return IntegerPower(deviation(i), order); }) / n;
+    *moment = PairwiseSum<Summands::kTerms>(n, [=](int32_t i) { return IntegerPower(x[i] - mean, order); }) / n;
   }
   return kOk;
 }
