@@ -30,7 +30,7 @@ Sum AddProduct(Tap tap, Sample sample, Sum sum) {
 }
 
 inline Lanes BroadcastComplex(Complex z) {
-  Lanes v;
+  Lanes v = {};
   for (int lane = 0; lane < kLanes; lane += 2) {
     v[lane] = z.re;
     v[lane + 1] = z.im;
