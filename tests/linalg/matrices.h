@@ -163,8 +163,8 @@ std::vector<MatrixKind<T>> SquareKinds() {
   };
 }
 
-// Orders from which reflectors are applied in blocks: random, graded over twelve decades from corner to corner, and
-// of rank 20.
+// Orders from which reflectors are applied in blocks: random, graded over twelve decades from corner to corner, of
+// rank 20, and a random one large enough for the rotations of the vectors to go by strips of columns.
 template <class T>
 std::vector<MatrixKind<T>> BlockedKinds() {
   Random random(5);
@@ -177,6 +177,7 @@ std::vector<MatrixKind<T>> BlockedKinds() {
          Tabulate<T>(n, n, [&](int32_t i, int32_t j) { return a(i, j) * std::pow(10.0, -6.0 * (i + j) / n); }), n});
   }
   kinds.push_back({"rank 20", Product(random.Values<T>(130, 20), random.Values<T>(20, 130)), 20});
+  kinds.push_back({"random 371", random.Values<T>(371, 371), 371});
   return kinds;
 }
 

@@ -15,6 +15,7 @@
 #include "linalg/block_reflectors.h"
 #include "linalg/eigen.h"
 #include "linalg/orthogonal.h"
+#include "linalg/pending_rotations.h"
 #include "linalg/products.h"
 
 namespace quern {
@@ -28,7 +29,7 @@ struct Tridiagonal {
   T* Vector(int32_t i) const { return basis + i * n; }
 
   void Rotate(int32_t i, double c, double s) const {
-    if (basis) RotatePair(c, s, Vector(i + 1), Vector(i), n);
+    if (basis) pending->Rotate(i + 1, i, c, s);
   }
 
   double Norm() const {
@@ -39,7 +40,8 @@ struct Tridiagonal {
 
   int32_t n;
   double *d, *e;
-  T* basis;  // Null if no vectors are wanted.
+  T* basis;                      // Null if no vectors are wanted.
+  PendingRotations<T>* pending;  // What rotates the basis.
 };
 
 // B ← H·B·H for the Hermitian matrix of order n whose columns, from the diagonal down, start `step` apart.
@@ -200,13 +202,17 @@ ErrorCode HermitianEigen(const T* a, int32_t n, int32_t option, double* values, 
   const Scratch<double> off_diagonal(n);
   if (!block || !off_diagonal) return kErrOutOfMemory;
 
-  const Tridiagonal<T> t{n, values, off_diagonal, option == kEigenVectors ? block.data() : nullptr};
+  T* const basis = option == kEigenVectors ? block.data() : nullptr;
   // Without it the vectors would differ in their last bits, so its lack is an error like any other.
-  const int64_t expansion_size = t.basis ? BlockExpansionSize(n, n) : 0;
+  const int64_t expansion_size = basis ? BlockExpansionSize(n, n) : 0;
   const Scratch<T> expansion = expansion_size > 0 ? Scratch<T>(expansion_size) : Scratch<T>();
   if (expansion_size > 0 && !expansion) return kErrOutOfMemory;
+  // The scratch of the expansion is free by the time the rotations begin, and holds them back.
+  PendingRotations<T> pending(basis, n, n, expansion.data(), expansion_size * int64_t{sizeof(T)});
+  const Tridiagonal<T> t{n, values, off_diagonal, basis, &pending};
   const int32_t exponent = Tridiagonalise(a, t, block.data(), expansion.data());
   QUERN_TRY(Diagonalise(t));
+  pending.Apply();
   SortAscending(t);
   ScaleByPowerOfTwo(values, n, exponent);
   if (!t.basis) return kOk;

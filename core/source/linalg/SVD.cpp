@@ -10,6 +10,7 @@
 #include "frame/range_scaling.h"
 #include "linalg/block_reflectors.h"
 #include "linalg/orthogonal.h"
+#include "linalg/pending_rotations.h"
 #include "linalg/products.h"
 #include "linalg/svd.h"
 
@@ -23,16 +24,9 @@ struct Factors {
   T* Left(int32_t i) const { return left + i * m; }
   T* Right(int32_t i) const { return right + i * n; }
 
-  void RotateLeft(int32_t i, int32_t j, double c, double s) const {
-    if (right) RotatePair(c, s, Left(i), Left(j), m);
-  }
-  void RotateRight(int32_t i, int32_t j, double c, double s) const {
-    if (right) RotatePair(c, s, Right(i), Right(j), n);
-  }
-
   T *left, *right;
   int32_t m, n;
-  T* scratch;  // For ExpandReflectorsInBlocks, or null.
+  T* scratch;  // For ExpandReflectorsInBlocks and then for the rotations held back, or null.
 };
 
 // Gives the diagonal d and the superdiagonal e, where e[i] lies above d[i] and e[0] is zero.
@@ -99,6 +93,13 @@ double AimRotation(double a, double b, double* c, double* s) {
 
 template <class T>
 struct Bidiagonal {
+  void RotateLeft(int32_t i, int32_t j, double c, double s) const {
+    if (factors.right) left->Rotate(i, j, c, s);
+  }
+  void RotateRight(int32_t i, int32_t j, double c, double s) const {
+    if (factors.right) right->Rotate(i, j, c, s);
+  }
+
   bool IsNegligible(double x) const { return std::abs(x) + norm == norm; }
 
   // The first index of the unreduced block that ends at `last`.
@@ -121,7 +122,7 @@ struct Bidiagonal {
       e[i] *= c;
       if (IsNegligible(bulge)) return;
       d[i] = AimRotation(d[i], -bulge, &c, &s);
-      factors.RotateLeft(first - 1, i, c, s);
+      RotateLeft(first - 1, i, c, s);
     }
   }
 
@@ -138,10 +139,10 @@ struct Bidiagonal {
     for (int32_t j = first; j < last; ++j) {
       const double bulge = s * e[j + 1], above = c * e[j + 1];
       e[j] = AimRotation(f, bulge, &c, &s);
-      factors.RotateRight(j, j + 1, c, s);
+      RotateRight(j, j + 1, c, s);
       const double g = above * c - x * s, y = d[j + 1] * c;
       d[j] = AimRotation(x * c + above * s, d[j + 1] * s, &c, &s);
-      factors.RotateLeft(j, j + 1, c, s);
+      RotateLeft(j, j + 1, c, s);
       f = c * g + s * y;
       x = c * y - s * g;
     }
@@ -151,22 +152,31 @@ struct Bidiagonal {
   }
 
   Factors<T> factors;
+  PendingRotations<T>* left;
+  PendingRotations<T>* right;
   double *d, *e;
   double norm;
 };
 
+// The rotations wait in the scratch memory, half of it for each side.
 template <class T>
 ErrorCode Diagonalise(const Factors<T>& factors, double* d, double* e) {
-  Bidiagonal<T> bidiagonal{factors, d, e, 0};
+  const int64_t half = factors.scratch ? BlockExpansionSize(factors.n, factors.m) * int64_t{sizeof(T)} / 2 : 0;
+  T* const second_half = factors.scratch ? factors.scratch + half / int64_t{sizeof(T)} : nullptr;
+  PendingRotations<T> left(factors.left, factors.n, factors.m, factors.scratch, half);
+  PendingRotations<T> right(factors.right, factors.n, factors.n, second_half, half);
+  Bidiagonal<T> bidiagonal{factors, &left, &right, d, e, 0};
   for (int32_t i = 0; i < factors.n; ++i) bidiagonal.norm = std::max(bidiagonal.norm, std::abs(d[i]) + std::abs(e[i]));
   for (int32_t last = factors.n - 1; last >= 0; --last) {
     for (int32_t pass = 1, first; (first = bidiagonal.SplitOffBlock(last)) < last; ++pass) {
       if (pass == NUM_ITERS_DIAG) return kErrNoConvergence;
       bidiagonal.Sweep(first, last);
     }
-    if (d[last] < 0 && factors.right) MultiplyBy(-1.0, factors.Right(last), factors.n);
+    if (d[last] < 0 && factors.right) right.Negate(last);
     d[last] = std::abs(d[last]);
   }
+  left.Apply();
+  right.Apply();
   return kOk;
 }
 
