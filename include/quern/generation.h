@@ -17,8 +17,8 @@
 // rounding. An error leaves it as it was.
 // ---------------------------------------------------------------------------------------------------------------------
 
-// amplitude·sin(phase), by a recurrence. That drifts most near a frequency of ¼: by 2.5e-5 of the amplitude over a
-// million samples, against 1e-12 at 0.01. Each call starts afresh from the phase.
+// amplitude·sin(phase), by a recurrence that starts afresh from the exact phase every 64 samples. It drifts most near a
+// frequency of ¼ or ¾, and there by about 3e-13 of the amplitude.
 QUERN_API HostStatus SineWaveWBK(RealVector out, const int32_t* samples, const double* amplitude,
                                  const double* frequency, double* phase, ErrorCode* errorOut);
 

@@ -109,7 +109,7 @@ QUERN_API ErrorCode CycleRMSAverage(RealVector waveform, int32_t number, referen
 // percent of the amplitude. They look as far as half way to the neighbouring transition, or to the end of the waveform;
 // kStateFallbackBoth also limits them to three times the transition's length. Under kStateLevelsExtremes, and under
 // kStateLevelsAutomatic with kStateFallbackBoth, they are always taken about the levels of the histogram, and so are
-// not finite for a single bin.
+// not finite for a single bin. A NaN in their windows is passed over, and a window of nothing but NaN gives NaN.
 //
 // Beware: levels in percent are converted within the caller's record, whose `units` stay. Fill it anew before each
 // call.

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 #include "quern/generation.h"
@@ -106,6 +108,21 @@ TEST(SineWave, StaysAccurateAndWithinItsAmplitude) {
   EXPECT_TRUE(AllNear(slow, Tabulate(100'000, [](int32_t i) { return std::sin(kTwoPi * 1e-5 * i + kPi / 6); }), 1e-13));
   phase = 0;
   for (const double y : Stored(SineWaveWBK, 10'000, -3.0, 0.05, &phase)) ASSERT_LE(std::abs(y), 3);
+
+  // Near ¼ and ¾ the recurrence is barely stable, and over a million samples it would drift by 2e-3.
+  for (const double frequency : {0.2500016, 0.25, 0.2499999, 0.749999728854, -0.2500016, 1.2500016}) {
+    phase = 0;
+    const Vector<> wave = Stored(SineWaveWBK, 1'000'000, 1.0, frequency, &phase);
+    double worst = 0;
+    for (int32_t i = 0; i < wave.size(); i += 7) {
+      // The phase in turns, with the product of index and frequency taken exactly.
+      const double product = i * frequency, rounding = std::fma(i, frequency, -product);
+      const long double turns = (product - std::floor(product)) + static_cast<long double>(rounding);
+      const auto exact = static_cast<double>(std::sin(2 * std::numbers::pi_v<long double> * turns));
+      worst = std::max(worst, std::abs(wave[i] - exact));
+    }
+    EXPECT_LT(worst, 1e-12) << frequency;
+  }
 }
 
 TEST(ArbitraryWave, HoldsEntriesAndRefusesPositionsThatOverflow) {

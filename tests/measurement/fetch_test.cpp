@@ -1,6 +1,7 @@
 #include <numeric>
 
 #include "measurement/waveforms.h"
+#include "support/scale.h"
 
 namespace quern::test {
 namespace {
@@ -94,6 +95,43 @@ TEST(MeasurementsFetch, SumsSquaresOfAnyScale) {
     EXPECT_TRUE(Close(Fetch(kMeasureRootSumSquares, x, site)[0], 10 * scale, 1e-14));
     EXPECT_LT(std::abs(Fetch(kMeasureMean, x, site)[0]), 1e-15 * scale);
     EXPECT_LT(std::abs(Fetch(kMeasureCycleMean, x, site)[0]), 1e-15 * scale);
+  }
+}
+
+// Every measurement of a waveform times 2^k is its measurement times 2^k or the same, by its degree in the samples,
+// under each method of finding the state levels.
+TEST(MeasurementsFetch, AreHomogeneousInTheWaveform) {
+  const Vector<> two_cycles =
+      Steps({{40, 0}, {1, -0.1}, {1, 0.3}, {1, 1.2}, {1, 1}, {1, 1.05}, {1, 0.9}, {1, -0.15}, {20, 0}}, 2);
+  const Vector<> x(two_cycles.begin(), two_cycles.end() - 5);
+  constexpr int32_t kMeasurements = kMeasureFallingSlewRate + 1;
+  const auto degree = [](int32_t id) {
+    return id <= kMeasureCycleMean ? id != kMeasurePeriod && id != kMeasureFrequency
+                                   : id == kMeasureRootSumSquares || id >= kMeasureRisingSlewRate;
+  };
+  for (const int32_t method : {kStateLevelsHistogram, kStateLevelsExtremes, kStateLevelsAutomatic}) {
+    const CallSite site{.levels = {80, 45, 15, kReferencePercent}, .settings = {uint32_t(method), 27}, .dt = 0.25};
+    Vector<> reference(kMeasurements), times(2 * kMeasurements);
+    for (int32_t id = 0; id < kMeasurements; ++id) {
+      const Vector<> fetched = Fetch(id, x, site);
+      reference[id] = fetched[0];
+      times[2 * id] = fetched[1];
+      times[2 * id + 1] = fetched[3];
+    }
+    for (const int k : ScaleExponents()) {
+      if (!ScaleFits(reference, k, 1e-12) || !ScaleFits(x, k, 1e-12)) continue;
+      SCOPED_TRACE(testing::Message() << "method " << method << " at 2^" << k);
+      Vector<> scaled = x, results(kMeasurements), scaled_times(2 * kMeasurements);
+      for (double& sample : scaled) sample = std::ldexp(sample, k);
+      for (int32_t id = 0; id < kMeasurements; ++id) {
+        const Vector<> fetched = Fetch(id, scaled, site);
+        results[id] = std::ldexp(fetched[0], -k * degree(id));
+        scaled_times[2 * id] = fetched[1];
+        scaled_times[2 * id + 1] = fetched[3];
+      }
+      EXPECT_TRUE(AllNear(results, reference, 1e-13 * LargestPart(reference)));
+      EXPECT_TRUE(ScaledAgree(scaled_times, times, 0, 1e-15));
+    }
   }
 }
 

@@ -52,6 +52,31 @@ TEST(TransMeas, FindsTheAberrationsBetweenTheNeighbouringEdges) {
   EXPECT_TRUE(AllNear(site.aberrations, {10, 0, 3, 10}, 1e-12));
 }
 
+// A NaN away from the edges is passed over, wherever it falls in the windows of the aberrations: at their first sample
+// (14), in the settling before the high state (27), anywhere else that holds no extreme.
+TEST(TransMeas, PassesOverNaNInTheWindowsOfTheAberrations) {
+  // clang-format off
+  const Vector<> x{
+      1.25, 1, 1, -0.25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      0.08, -0.2, 0, 0, 0, 0, 0,
+      -0.1, 0, 0.05, 0.95, 1.1, 0.97,
+      1, 1, 1, 1, 1, 1.2, 0.93,
+      1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1.25, 0, 0};
+  // clang-format on
+  const double extremes[] = {1.25, -0.25, 0.08, -0.2, 1.2, 0.93};
+  const int32_t crossings[] = {0, 2, 25, 26, x.size() - 3, x.size() - 2};
+  for (int32_t i = 0; i < x.size(); ++i) {
+    if (std::ranges::count(crossings, i) || std::ranges::count(extremes, x[i])) continue;
+    SCOPED_TRACE(i);
+    Vector<> broken = x;
+    broken[i] = iDNaN;
+    CallSite site{.settings = {kStateLevelsExtremes, 3}};
+    site.Transition(broken, kEdgeRising);
+    EXPECT_EQ(site.status, kOk);
+    EXPECT_TRUE(AllNear(site.aberrations, {20, 8, 7, 20}, 1e-12));
+  }
+}
+
 TEST(TransMeas, SeesAnOvershootOnTheFirstSampleAfterTheEdge) {
   const Vector<> x = Steps({{50, 0}, {1, 1.3}, {50, 1}});
   CallSite site{.settings = {kStateLevelsHistogram, 10'000}};
@@ -71,6 +96,9 @@ TEST(TransMeas, TakesAberrationsAboutTheHistogramAfterFallingBack) {
 
 TEST(TransMeas, ReportsWhatItCannotMeasure) {
   const Vector<> step = Steps({{50, 0}, {5, 1}}), broken = Steps({{5, 0}, {5, 1}, {1, iDNaN}}, 4);
+  Vector<> hidden = Steps({{1, 0}, {1, 0.2}, {2, 0}, {1, 0.05}, {1, iDNaN}, {1, 0.5}, {20, 1}, {1, 0.5}, {21, 0}});
+  Vector<> mirrored = hidden;
+  for (double& sample : mirrored) sample = 1 - sample;
   const struct {
     Vector<> x;
     reference_levels levels;
@@ -88,6 +116,9 @@ TEST(TransMeas, ReportsWhatItCannotMeasure) {
       {broken, kUsualAbsolute, kEdgeRising, 1, kErrNonFinite},
       {broken, kUsualAbsolute, kEdgeFalling, 1, kErrNonFinite},
       {{0, iDNaN, 0.5, 1}, kUsualAbsolute, kEdgeRising, 1, kErrNonFinite},
+      // The waveform leaves the low level once in sight, and again behind a NaN.
+      {hidden, kUsualAbsolute, kEdgeRising, 1, kErrNonFinite},
+      {mirrored, kUsualAbsolute, kEdgeFalling, 1, kErrNonFinite},
   };
   for (const auto& failure : cases) {
     SCOPED_TRACE(&failure - cases);

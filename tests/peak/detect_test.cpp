@@ -96,13 +96,38 @@ TEST(PeakD, DoesNotDependOnWhereTheStreamIsCut) {
     Stream whole(width);
     ASSERT_EQ(whole.Feed(x, kWholeStream), kOk);
     ASSERT_GE(whole.locations.size(), 3u);
-    for (int32_t cut = width; cut <= x.size() - width; ++cut) {
+    for (int32_t cut = width; cut < x.size(); ++cut) {
       Stream parts(width);
       parts.FeedCut(x, cut);
       EXPECT_EQ(parts.locations, whole.locations) << "width " << width << ", cut " << cut;
       EXPECT_EQ(parts.amplitudes, whole.amplitudes);
     }
+
+    // Later blocks may be shorter than the width.
+    Random random(width);
+    for (int32_t trial = 0; trial < 50; ++trial) {
+      Stream parts(width);
+      int32_t start = random.Integer(width, 3 * width);
+      ASSERT_EQ(parts.Feed(Slice(x, 0, start), kPeakFirstBlock), kOk);
+      while (start < x.size()) {
+        const int32_t end = std::min(x.size(), start + random.Integer(1, 2 * width));
+        ASSERT_EQ(parts.Feed(Slice(x, start, end), end == x.size() ? kPeakLastBlock : 0), kOk);
+        start = end;
+      }
+      EXPECT_EQ(parts.locations, whole.locations) << "width " << width << ", trial " << trial;
+      EXPECT_EQ(parts.amplitudes, whole.amplitudes);
+    }
   }
+
+  // A peak held back at the end of the first block is reported by a last block shorter than the width.
+  const Vector<> gaussian = Tabulate(103, [](int32_t i) { return std::exp(-0.5 * std::pow((i - 96) / 3.0, 2)); });
+  Stream whole(5, kPeakMaxima, 0.1), parts(5, kPeakMaxima, 0.1);
+  ASSERT_EQ(whole.Feed(gaussian, kWholeStream), kOk);
+  ASSERT_EQ(parts.Feed(Slice(gaussian, 0, 100), kPeakFirstBlock), kOk);
+  EXPECT_TRUE(parts.locations.empty());
+  ASSERT_EQ(parts.Feed(Slice(gaussian, 100, 103), kPeakLastBlock), kOk);
+  EXPECT_TRUE(AllNear(Vector<>(parts.locations), {96.0}, 0.01));
+  EXPECT_EQ(parts.locations, whole.locations);
 }
 
 TEST(PeakD, ReportsAPeakOnceThatSeveralWindowsSee) {

@@ -40,20 +40,36 @@ double ReadTable(const double* table, int32_t length, double position, bool inte
   return table[index] + (next - table[index]) * (place - index);
 }
 
+// The recurrence starts afresh from the exact phase every kSineAnchorSpacing samples. Between two starts it drifts by
+// at most about 3e-13 of the amplitude, even near the frequencies of ¼ and ¾ at which it is least stable and over a
+// million samples would drift by 2e-3.
+constexpr int64_t kSineAnchorSpacing = 64;
+
+double Fraction(double x) { return x - std::floor(x); }
+
 }  // namespace
 
 // A sine and a cosine leap over each other: sin(θ + ω) = sin(θ − ω) + 2·sin ω·cos θ, and the like. Unlike the
 // recurrence on 2·cos ω, this holds its accuracy at low frequencies.
 ErrorCode SineWave(int32_t n, double* phase, double* out, double amplitude, double frequency) {
   if (n < 1) return kErrEmptyInput;
-  const double omega = kTwoPi * frequency, theta = *phase * (kPi / 180);
-  const double gain = 2 * std::sin(omega), limit = std::abs(amplitude);
-  double sine = amplitude * std::sin(theta), next_sine = amplitude * std::sin(theta + omega);
-  double cosine = amplitude * std::cos(theta), next_cosine = amplitude * std::cos(theta + omega);
-  for (int32_t i = 0; i < n; ++i) {
-    out[i] = sine;
-    sine = std::exchange(next_sine, std::min(std::max(std::fma(gain, next_cosine, sine), -limit), limit));
-    cosine = std::exchange(next_cosine, cosine - gain * sine);
+  // Whole cycles a sample change nothing, and without them the product of an index and the frequency stays small.
+  const double cycles = frequency - std::nearbyint(frequency);
+  const double omega = kTwoPi * cycles, gain = 2 * std::sin(omega), limit = std::abs(amplitude);
+  const double first = Fraction(*phase / kDegreesPerTurn);
+  for (int64_t start = 0; start < n; start += kSineAnchorSpacing) {
+    // The phase of sample `start` in turns, its product formed exactly.
+    const auto index = static_cast<double>(start);
+    const double product = index * cycles, rounding = std::fma(index, cycles, -product);
+    const double theta = kTwoPi * Fraction(Fraction(product) + rounding + first);
+    double sine = amplitude * std::sin(theta), next_sine = amplitude * std::sin(theta + omega);
+    double cosine = amplitude * std::cos(theta), next_cosine = amplitude * std::cos(theta + omega);
+    const int64_t end = std::min<int64_t>(n, start + kSineAnchorSpacing);
+    for (int64_t i = start; i < end; ++i) {
+      out[i] = sine;
+      sine = std::exchange(next_sine, std::min(std::max(std::fma(gain, next_cosine, sine), -limit), limit));
+      cosine = std::exchange(next_cosine, cosine - gain * sine);
+    }
   }
   *phase = Wrap(std::fma(frequency * kDegreesPerTurn, n, *phase), kDegreesPerTurn);
   return kOk;

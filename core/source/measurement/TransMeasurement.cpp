@@ -1,8 +1,10 @@
 // One transition between the outer reference levels, and the aberrations on either side of it.
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
+#include "frame/floating.h"
 #include "measurement/edges.h"
 #include "measurement/measure.h"
 
@@ -34,25 +36,29 @@ EdgeRegion RegionOf(const CycleEdges& edges, int32_t offset, int32_t n, bool lim
           static_cast<int32_t>(std::min<int64_t>(end, second + reach))};
 }
 
-// The extremes of n samples without the first of them, or else without the last. A lone sample stands.
-ErrorCode MaxMinFrom(const double* x, int32_t n, bool skip_first, double* max, double* min) {
-  return n > 1 ? WaveformMaxMin(x + skip_first, n - 1, max, min) : WaveformMaxMin(x, n, max, min);
-}
-
-// Of the samples from `first` to `last`, one end of which still belongs to the edge.
+// The extremes of n samples without the first of them, or else without the last; a lone sample stands. NaN is passed
+// over wherever it lies, and the extremes are NaN only if nothing else is left.
 Aberration AberrationAbout(double state, const StateLevelPair& states, const double* x, int32_t first, int32_t last,
                            bool edge_is_first) {
-  double max = state, min = state;
-  MaxMinFrom(x + first, last - first + 1, edge_is_first, &max, &min);
+  const int32_t n = last - first + 1;
+  const double* begin = x + first + (n > 1 && edge_is_first);
+  const double* end = begin + (n > 1 ? n - 1 : n);
+  double max = -iDInf, min = iDInf;
+  for (const double* sample = begin; sample < end; ++sample) {
+    if (std::isnan(*sample)) continue;
+    max = std::max(max, *sample);
+    min = std::min(min, *sample);
+  }
+  if (max < min) return {iDNaN, iDNaN};
   return {PercentOfAmplitude(state, min, states), PercentOfAmplitude(max, state, states)};
 }
 
-// Up to the last sample that has not left the initial state.
+// Up to the last sample that has not left the initial state. A NaN may still belong to the edge.
 Aberration PreTransitionAberration(const double* x, const EdgeRegion& region, const StateLevelPair& states) {
   const bool rising = region.edge.slope == kEdgeRising;
   const double state = rising ? states.low : states.high;
   int32_t last = region.edge.first.index - 1;
-  while (last > region.start + 1 && (rising ? x[last] > state : x[last] < state)) --last;
+  while (last > region.start + 1 && !(rising ? x[last] <= state : x[last] >= state)) --last;
   return AberrationAbout(state, states, x, region.start, last + 1, false);
 }
 
@@ -61,7 +67,7 @@ Aberration PostTransitionAberration(const double* x, const EdgeRegion& region, c
   const bool rising = region.edge.slope == kEdgeRising;
   const double state = rising ? states.high : states.low;
   int32_t first = region.edge.second.index;
-  while (first < region.end && (rising ? x[first] < state : x[first] > state)) ++first;
+  while (first < region.end && !(rising ? x[first] >= state : x[first] <= state)) ++first;
   return AberrationAbout(state, states, x, first - 1, region.end, true);
 }
 

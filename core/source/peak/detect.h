@@ -35,14 +35,15 @@ inline constexpr int32_t kParabolaTerms = 3;
 constexpr int64_t PeakBufferLength(int32_t width) { return (kParabolaTerms + 2) * int64_t{width} + kParabolaTerms; }
 
 // Whether a block may start or continue the stream. `has_buffer` says that there is a state buffer, which for any block
-// but the first must have PeakBufferLength elements.
+// but the first must have PeakBufferLength elements. The first block fills a window; the history completes the
+// windows of a later one, which needs only a sample.
 inline ErrorCode CheckPeakBlock(const PeakDetectParams& block, const PeakDetectState& state, bool has_buffer) {
   if (block.width < kPeakMinWidth || block.width > kPeakMaxWidth) return kErrInvalidSelector;
   if (!block.is_first()) {
     if (block.width != state.historyWidth || !has_buffer) return kErrStateSize;
     if (state.windowCount < 0) return kErrNegativeIndex;
   }
-  if (block.n < block.width) return kErrPeakWidth;
+  if (block.n < (block.is_first() ? block.width : 1)) return kErrPeakWidth;
   return has_buffer ? kOk : kErrMissingInput;
 }
 
