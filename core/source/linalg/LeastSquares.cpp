@@ -49,9 +49,9 @@ ErrorCode WarnIfDeficient(const SingularSystem<T>& system, int32_t rank) {
   return rank < system.Count() ? kWarnRankDeficient : kOk;
 }
 
-// Uᴴ·B overflows for a B next to the largest double, where X need not, and a B next to the least loses its digits. So Uᴴ
-// takes the power of two that brings the largest part of B into the middle of the range, in place of B. Returns it; X
-// is multiplied by it at the end.
+// Uᴴ·B overflows for a B next to the largest double, where X need not, and a B next to the least loses its digits. So
+// Uᴴ takes the power of two that brings the largest part of B into the middle of the range, in place of B. Returns it;
+// X is multiplied by it at the end.
 template <class T>
 int32_t TakeScaleOfRightSide(const SingularSystem<T>& system, const T* b, int32_t count) {
   double largest = LargestPart(b, count);
