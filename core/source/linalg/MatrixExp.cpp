@@ -39,7 +39,7 @@ constexpr double kPlainExpLimit = 700;
 // factor·e^x, which underflows or overflows only where the product does: e^x = 2^k·e^r with |r| ≤ ln 2 / 2.
 template <class T>
 T TimesExp(T factor, double x) {
-  if (std::abs(x) < kPlainExpLimit) return factor * std::exp(x);
+  if (!(std::abs(x) >= kPlainExpLimit)) return factor * std::exp(x);
   if (factor == T(0)) return factor;
   // Past 2^±3000 the product is 0 or infinite whatever the factor, and so it stays.
   const double k = std::clamp(std::nearbyint(x / kLn2), -3000.0, 3000.0);
@@ -83,13 +83,6 @@ struct ExpOfPair {
 
 double Root(double x) { return std::sqrt(x); }
 Complex Root(Complex z) { return Sqrt(z); }
-
-// cosh √w and sinh(√w)/√w for real w < 0, where they are cos √−w and sin(√−w)/√−w.
-void CosAndSincOfRoot(double w, double* cosine, double* sinc) {
-  const double root = std::sqrt(-w);
-  *cosine = std::cos(root);
-  *sinc = std::sin(root) / root;
-}
 
 // True if the element (i, j) of A, at a[i·row + j·column], is zero wherever i > j + 1, and the subdiagonal has no two
 // nonzero neighbours: A is upper quasi-triangular. NaN counts as nonzero.
@@ -161,14 +154,23 @@ class KnownElements {
   // makes |p| the larger, so that neither q nor the eigenvalues nor their gap −2δ lose digits.
   void WritePair(double t, int32_t i, T* e) const {
     const T a = t * diagonal(i), b = t * upper(i), c = t * lower(i), d = t * diagonal(i + 1);
-    const T half_difference = (a - d) / 2, product = b * c;
-    const T square = half_difference * half_difference + product;
+    const T half_difference = (a - d) / 2;
+    // Where δ² overflows, it comes from the elements over a power of two next to the largest of them. What that takes
+    // below the least double then lies far below the rounding of δ².
+    double unit = 1;
+    T product = b * c;
+    T square = half_difference * half_difference + product;
+    if (!std::isfinite(Re(square)) || !std::isfinite(Im(square))) {
+      unit = std::ldexp(1.0, std::ilogb(std::max({Abs1(half_difference), Abs1(b), Abs1(c)})));
+      const T h = half_difference / unit;
+      product = (b / unit) * (c / unit);
+      square = h * h + product;
+    }
     T* const block = e + i * n_ + i;
     if constexpr (!kIsComplex<T>) {
       // A pair of complex eigenvalues μ ± iω, each of the growth e^μ: e^μ·(cos ω·I + sin(ω)/ω·(B − μ·I)).
       if (square < 0) {
-        double cosine, sinc;
-        CosAndSincOfRoot(square, &cosine, &sinc);
+        const double root = unit * std::sqrt(-square), cosine = std::cos(root), sinc = std::sin(root) / root;
         const double mean = (a + d) / 2;
         block[0] = TimesExp(cosine + sinc * half_difference, mean);
         block[1] = TimesExp(sinc * b, mean);
@@ -177,10 +179,10 @@ class KnownElements {
         return;
       }
     }
-    T root = Root(square);
+    T root = unit * Root(square);
     if (Re(root * Conj(half_difference)) > 0) root = -root;
     const T p = half_difference - root;
-    const T q = p == T(0) ? T(0) : -product / p;
+    const T q = p == T(0) ? T(0) : -(product / (p / unit)) * unit;
     const ExpOfPair<T> pair(a - q, d + q, -2 * root);
     block[0] = TimesExp(pair.first + pair.divided * q, pair.top);
     block[1] = TimesExp(pair.divided * b, pair.top);
