@@ -177,6 +177,7 @@ TEST(RealMatrixFunction, ExponentialOfTwoEigenvaluesAtAnyDistance) {
       {-700, -705, 1.9586485131559583e-305},
       {-707, -708, 5.683308222817011e-308},
       {705, 700, 2.9902230250316882e+305},
+      {-1500, 0, 0.00066666666666666664},
       {-1000000, 0, 9.9999999999999995e-07},
   };
   for (const auto& [a, b, divided_difference] : pairs) {
