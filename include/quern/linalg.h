@@ -402,8 +402,11 @@ QUERN_API ErrorCode GenLinEqsbySVD2011_head(RealMatrix a, RealVector b, RealVect
 // helps the values. If that leaves an A·v − λ·v above about 1e-10 of A, as it can for a nearly triangular matrix, they
 // start again with a milder balancing; the values can then differ from those found without vectors, also in their
 // order. The residual can stay large only where the elements span very many orders of magnitude.
-// Codes of all: kErrEmptyInput; kErrNotSquare; kErrNonFinite; kErrInvalidSelector; kErrNoConvergence, which is rare
-// and comes chiefly from defective eigenvalues of a real matrix.
+// Codes of all: kErrEmptyInput; kErrNotSquare; kErrNonFinite; kErrInvalidSelector; kErrNoConvergence, which the real
+// general solver gives for eigenvalues that each occur many times over, defective or not: Q·diag(1, 2, −1, each n/3
+// times)·Q⁻¹ for a Gaussian Q fails in every trial from n = 120 on (in 2 of 10 at n = 100, none below), whereas the
+// complex general and the symmetric solvers, Gaussian matrices up to n = 300 and one value n/2 times among distinct
+// ones converged in every trial.
 
 enum { kEigenValuesOnly = 0, kEigenVectors = 1 };
 
@@ -593,9 +596,11 @@ QUERN_API ErrorCode CxLyapunov_head(ComplexMatrix a, ComplexMatrix c, int32_t tr
 // counts as zero there, and stays. An upper or lower (quasi-)triangular A, with 2 × 2 blocks on its diagonal at most,
 // is good to a few units of rounding of the norm of the result, times the largest modulus of an eigenvalue where that
 // is above 1, however far from normal: 2e-14 was the most found, with eigenvalues up to 100 and elements off the
-// diagonal up to 1e20. For any other A the degree of the approximation is chosen for 1e-8, and 2e-11 of the norm was
-// the most found for random matrices. Far from normal ones lose more, about ε·‖D‖·‖D⁻¹‖ for A = D·B·D⁻¹ with a
-// diagonal D and a random B: 3e-4 where D spans 1e12.
+// diagonal up to 1e20. Its blocks and the elements between neighbouring 1 × 1 blocks come from closed forms that hold
+// at any distance between the eigenvalues, as in exp(A·h) of a stiff system: with gaps up to 1e6 and couplings up to
+// 1e20, each such element was within 1e-13 of itself, or below the least normal number. For any other A the degree of
+// the approximation is chosen for 1e-8, and 2e-11 of the norm was the most found for random matrices. Far from normal
+// ones lose more, about ε·‖D‖·‖D⁻¹‖ for A = D·B·D⁻¹ with a diagonal D and a random B: 3e-4 where D spans 1e12.
 // Codes: kErrNonFinite, also if the moduli in a row sum to 2^1023 or more, or in a column of a lower triangular A.
 QUERN_API HostStatus MatrixExp_head(RealMatrix a, ErrorCode* errorOut);
 QUERN_API HostStatus CxMatrixExp_head(ComplexMatrix a, ErrorCode* errorOut);
@@ -617,12 +622,17 @@ QUERN_API HostStatus CxMatrixSqrt_head(ComplexMatrix a, ErrorCode* errorOut);
 QUERN_API HostStatus MatrixSqrt_head(RealMatrix a, ErrorCode* errorOut);
 
 // The principal logarithm: of a real A into X, and of a complex A in place. It is checked and refined against the
-// exponential above, and so is good to about 4e-8 of its norm. That of a triangular A has the logarithms of A's
-// diagonal on its own, however far A is from normal.
+// exponential above, whose e^X must give A to 1e-12; how near X then is to log A rests on how far A is from normal.
+// That of a triangular A has the logarithms of A's diagonal on its own, however far A is from normal. Measured for
+// diag(1, 2, 3, 4) with every element above the diagonal c, as X's error in its own norm: c = 10 to 1e4, 4e-15, but
+// from c = 1e3 on with kWarnInaccurate; c = 1e6, 3e-7 and status 0; c = 1e9, 5e-2 with kWarnInaccurate; c = 1e12,
+// kErrComplexDomain. The same turned by a reflection: c = 10, 1e-14; c = 100, 1e-10 and c = 1e3, 1.5e-7, both with
+// kWarnInaccurate; from c = 1e4 on, kErrNonFinite.
 // Codes: kErrNonFinite; kErrNoConvergence; kErrComplexDomain for a singular A, though rounding often hides that and
-// gives a finite result, with or without kWarnSingular; kWarnInaccurate if the check fails, as it does for nearly
-// defective matrices, of whose result about 8 digits are good, or none if the eigenvalue is negative;
-// kErrEigenvaluesTooClose, kErrSingular or, for a finite A too, kErrNonFinite if the refinement breaks down.
+// gives a finite result, with or without kWarnSingular, and also for a regular A far from normal, as above;
+// kWarnInaccurate if the check fails, as it does for nearly defective matrices, or none of the result may be good if
+// the eigenvalue is negative; kErrEigenvaluesTooClose, kErrSingular or, for a finite A too, kErrNonFinite if the
+// refinement breaks down.
 QUERN_API HostStatus MatrixLn_head(RealMatrix a, ComplexMatrix x, ErrorCode* errorOut);
 QUERN_API HostStatus CxMatrixLn_head(ComplexMatrix a, ErrorCode* errorOut);
 

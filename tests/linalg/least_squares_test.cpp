@@ -1,6 +1,7 @@
 #include "linalg/least_squares.h"
 
 #include "linalg/matrices.h"
+#include "support/scale.h"
 
 namespace quern::test {
 namespace {
@@ -180,6 +181,48 @@ TYPED_TEST(LeastSquares, NormsAndConditionNumbersAtEveryScale) {
     EXPECT_EQ(Measure(measure, wide, 4), kErrInvalidSelector);
     EXPECT_EQ(Measure(measure, Scaled(wide, iDNaN), 4), kErrNonFinite);
     EXPECT_EQ(Measure(measure, Matrix<T>(), kNormOne), kErrEmptyInput);
+  }
+}
+
+// A right side next to the largest double has a solution next to it too, which no product of it may overflow on the
+// way: each solver, and the tall systems that go by a triangular factor.
+TYPED_TEST(LeastSquares, RightSidesAtTheTopOfTheRange) {
+  using T = TypeParam;
+  const struct {
+    Matrix<T> a;
+    Vector<T> b, x;
+  } cases[] = {
+      {{{1}, {1}}, {1e308, 1e308}, {1e308}},
+      {{{1, 0}, {0, 1}, {0, 0}, {0, 0}}, {1e308, 1e308, 0, 0}, {1e308, 1e308}},
+      {{{1, 1}, {1, -1}}, {1.5e308, 1.5e308}, {1.5e308, 0}},
+      {{{1, 1}, {1, -1}}, {1e-300, 1e-300}, {1e-300, 0}},
+      {{{1, 1}, {1, -1}}, {0x1p-1070, 0x1p-1070}, {0x1p-1070, 0}},
+  };
+  for (const auto& [a, b, expected] : cases) {
+    // The complex forms turn the system by a phase as well.
+    T phase = 1;
+    if constexpr (kIsComplex<T>) phase = Complex{0.6, 0.8};
+    const Vector<T> rhs = Scaled(b, phase), x = Scaled(expected, phase);
+    const Vector<T> solution;
+    ErrorCode error;
+    Twin<T>(GenLinEqs_head, CxGenLinEqs_head)(a, rhs, solution, &error);
+    EXPECT_EQ(error, kOk);
+    EXPECT_TRUE(AllNear(solution, x, 1e-15 * LargestPart(x))) << a;
+    Twin<T>(GenLinEqs82_head, CxGenLinEqs82_head)(a, rhs, solution, 1e-10, &error);
+    EXPECT_TRUE(AllNear(solution, x, 1e-15 * LargestPart(x))) << a;
+    const Matrix<T> solutions;
+    EXPECT_EQ(Twin<T>(EqsSetBySVDDri_head, CxEqsSetBySVDDri_head)(a, AsColumn(rhs), solutions), kOk);
+    EXPECT_TRUE(AllNear(solutions, AsColumn(x), 1e-15 * LargestPart(x))) << a;
+    EXPECT_EQ(Twin<T>(EqsSetBySVDDri82_head, CxEqsSetBySVDDri82_head)(a, AsColumn(rhs), solutions, 0), kOk);
+    EXPECT_TRUE(AllNear(solutions, AsColumn(x), 1e-15 * LargestPart(x))) << a;
+    if constexpr (!kIsComplex<T>) {
+      EXPECT_EQ(GenLinEqs2010_head(a, rhs, solution, Vector<>(), -1), kOk);
+      EXPECT_TRUE(AllNear(solution, x, 1e-15 * LargestPart(x))) << a;
+      for (const int32_t steps : {1, 3}) {
+        EXPECT_EQ(GenLinEqsbySVD2011_head(a, rhs, solution, steps, Vector<>(), -1), kOk);
+        EXPECT_TRUE(AllNear(solution, x, 1e-15 * LargestPart(x))) << a;
+      }
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "linalg/matrix_functions.h"
 
+#include <cfloat>
 #include <complex>
 #include <numbers>
 
@@ -126,6 +127,153 @@ TEST(ComplexMatrixFunction, ExponentialOfATriangleFarFromNormal) {
   const auto z = [](std::complex<double> w) { return Complex(w.real(), w.imag()); };
   const Matrix<Complex> expected{{z(std::exp(a)), z(c * (std::exp(b) - std::exp(a)) / (b - a))}, {0, z(std::exp(b))}};
   EXPECT_LT(Norm(Difference(Exponential(Matrix<Complex>{{z(a), z(c)}, {0, z(b)}}), expected)), 1e-13 * Norm(expected));
+}
+
+// Every element within `tolerance` of its own size, or within the least normal number where it underflows.
+template <class T>
+testing::AssertionResult ElementsClose(const Matrix<T>& actual, const Matrix<T>& expected, double tolerance) {
+  if (actual.dims() != expected.dims()) return testing::AssertionFailure() << actual << " for " << expected;
+  for (int32_t i = 0; i < actual.size(); ++i) {
+    const double distance = Distance(actual[i], expected[i]);
+    if (!(distance <= tolerance * Distance(expected[i], T{}) + DBL_MIN)) {
+      return testing::AssertionFailure() << std::setprecision(17) << "element " << i << " is " << actual[i] << " for "
+                                         << expected[i];
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// The closed forms of one and two eigenvalues hold at any distance between them, where e^((a + b)/2) underflows and
+// cosh((a − b)/2) overflows: exp(A·h) of a stiff system. exp [[a, c], [0, b]] has c·(eᵇ − eᵃ)/(b − a) above the
+// diagonal; the values are from mpmath at 400 digits, and so are those of the full blocks, which were checked against
+// its expm. Each is taken as it stands and transposed, which goes the other way through the pair.
+TEST(RealMatrixFunction, ExponentialOfTwoEigenvaluesAtAnyDistance) {
+  const struct {
+    double a, b, divided_difference;
+  } pairs[] = {
+      {0, 0, 1},
+      {-1, -1, 0.36787944117144233},
+      {0, -1.0000000000000001e-09, 0.99999999949999996},
+      {-1, -1.0000000010000001, 0.36787944098750258},
+      {0, -0.001, 0.99950016662500829},
+      {-1, -1.0009999999999999, 0.36769556274877158},
+      {0, -1, 0.63212055882855767},
+      {-1, -2, 0.23254415793482963},
+      {0, -30, 0.033333333333330217},
+      {-1, -31, 0.01226264803904693},
+      {0, -700, 0.0014285714285714286},
+      {-1, -701, 0.00052554205881634615},
+      {0, -1419, 0.00070472163495419312},
+      {-1, -1420, 0.00025925260124837375},
+      {0, -1421, 0.00070372976776917663},
+      {-1, -1422, 0.00025888771370263358},
+      {0, -1500, 0.00066666666666666664},
+      {-1, -1501, 0.00024525296078096157},
+      {0, -10000, 0.0001},
+      {-1, -10001, 3.6787944117144231e-05},
+      {0, -1000000, 9.9999999999999995e-07},
+      {-1, -1000001, 3.6787944117144235e-07},
+      {-699.5, -700.5, 1.0275662321280067e-304},
+      {-700, -705, 1.9586485131559583e-305},
+      {-707, -708, 5.683308222817011e-308},
+      {705, 700, 2.9902230250316882e+305},
+      {-1500, 0, 0.00066666666666666664},
+      {-1000000, 0, 9.9999999999999995e-07},
+  };
+  for (const auto& [a, b, divided_difference] : pairs) {
+    for (const double c : {1.0, 1e10, 1e20}) {
+      if (!std::isfinite(c * divided_difference)) continue;
+      const Matrix<> expected{{std::exp(a), c * divided_difference}, {0, std::exp(b)}};
+      for (const bool transposed : {false, true}) {
+        const Matrix<> m{{a, c}, {0, b}};
+        EXPECT_TRUE(ElementsClose(Exponential(transposed ? Transposed(m) : m),
+                                  transposed ? Transposed(expected) : expected, 1e-14))
+            << m;
+      }
+    }
+  }
+
+  const struct {
+    Matrix<> a, expected;
+  } blocks[] = {
+      {{{-1, 1}, {1, -1500}},
+       {{0.36812477568305046, 0.00024558012798787092}, {0.00024558012798787092, 1.6382923195168114e-07}}},
+      {{{0, 1e+20}, {9.9999999999999995e-21, -1000000}},
+       {{1.0000009999995001, 100000099999850}, {1.0000009999984999e-26, 1.0000009999975e-12}}},
+      {{{0, 1000}, {0.001, -2000}},
+       {{1.0004998747709299, 0.50024981232304311}, {5.0024981232304317e-07, 2.501248436303263e-07}}},
+      {{{-1, 1e+20}, {-9.9999999999999995e-21, -1000000}},
+       {{0.36787907329218511, 36787944117199.414}, {-3.6787944117199412e-27, -3.6787980905217104e-13}}},
+      {{{2, -3}, {0.0030000000000000001, -1600}},
+       {{7.3890146134081762, -0.013837106066142996}, {1.3837106066142997e-05, -2.5912183735332743e-08}}},
+      {{{0, 1}, {-1, -1500}},
+       {{0.99933399935892098, 0.00066622296233850658}, {-0.00066622296233850658, -4.4414883895857611e-07}}},
+      // One eigenvalue twice, and a pair on either side of it.
+      {{{-3, 1}, {-4, 1}}, {{-0.36787944117144233, 0.36787944117144233}, {-1.4715177646857693, 1.103638323514327}}},
+      {{{5, 1}, {-9.9999999999999995e-07, 5}},
+       {{148.41308489600323, 148.41313436705133}, {-0.00014841313436705133, 148.41308489600323}}},
+      {{{5, 1}, {9.9999999999999995e-07, 5}},
+       {{148.41323330916234, 148.41318383810435}, {0.00014841318383810434, 148.41323330916234}}},
+      // δ² overflows.
+      {{{0.5, 9.9999999999999997e+199}, {9.9999999999999998e-201, -1e+160}},
+       {{1.6487212707001282, 1.6487212707001282e+40}, {0, 1.6486970601722397e-320}}},
+      {{{1, 4}, {-1, 1}}, {{-1.1312043837568135, 4.9434533440096375}, {-1.2358633360024094, -1.1312043837568135}}},
+  };
+  for (const auto& [a, expected] : blocks) {
+    EXPECT_TRUE(ElementsClose(Exponential(a), expected, 1e-13)) << a;
+    EXPECT_TRUE(ElementsClose(Exponential(Transposed(a)), Transposed(expected), 1e-13)) << a;
+  }
+
+  // Elements between blocks of one element come from the squarings, and need the closed forms finite.
+  const Matrix<> triangle{{-1, 1, 1}, {0, -1600, 1}, {0, 0, -2}};
+  const Matrix<> expected{{0.36787944117144233, 0.0002300684435093448, 0.23268953596329728},
+                          {0, 0, 8.4690415041685038e-05},
+                          {0, 0, 0.1353352832366127}};
+  EXPECT_TRUE(ElementsClose(Exponential(triangle), expected, 1e-13));
+  EXPECT_TRUE(ElementsClose(Exponential(Transposed(triangle)), Transposed(expected), 1e-13));
+}
+
+TEST(ComplexMatrixFunction, ExponentialOfTwoEigenvaluesAtAnyDistance) {
+  using M = Matrix<Complex>;
+  const struct {
+    M a, expected;
+  } blocks[] = {
+      {{{{-1500, 1}, {1, 0}}, {{0, 0}, {-1, 2}}},
+       {{{0, 0}, {-0.00010198041426595346, 0.00022322468956206018}},
+        {{0, 0}, {-0.15309186567422628, 0.33451182923926226}}}},
+      {{{{-2000, 5}, {1000, 1000}}, {{0.001, -0.002}, {0, 0}}},
+       {{{7.5224056670209879e-07, -2.4698752562637354e-07}, {0.49974423976864002, 0.50175148136707581}},
+        {{5.027551021662938e-07, -1.0004921003364979e-06}, {1.0015014914802787, -0.00049674469192909369}}}},
+      {{{{-1, 2}, {1, 0}}, {{0, 0}, {-1500, 1}}},
+       {{{-0.15309186567422628, 0.33451182923926226}, {-0.00010198041426595346, 0.00022322468956206018}},
+        {{0, 0}, {0, 0}}}},
+      {{{{0.5, 1}, {1e+20, 0}}, {{0, 0}, {-1000000, 3}}},
+       {{{0.89080790429312862, 1.3873511113297634}, {89080468418638.797, 138735219926303.2}}, {{0, 0}, {0, 0}}}},
+      {{{{-1, 0}, {1, 0}}, {{0, 1}, {-1500, 0}}},
+       {{{0.36787935952956863, 0.0002452528335398984}, {0.00024541651743733797, 1.6350174341657956e-07}},
+        {{-1.6350174341657956e-07, 0.00024541651743733797}, {-1.0900101656517228e-10, 1.6372015844563388e-07}}}},
+      {{{{0, 0}, {1000, 1000}}, {{0.001, -0.002}, {-2000, 5}}},
+       {{{1.0015014914802787, -0.00049674469192909369}, {0.49974423976864002, 0.50175148136707581}},
+        {{5.027551021662938e-07, -1.0004921003364979e-06}, {7.5224056670209879e-07, -2.4698752562637354e-07}}}},
+      {{{{2, 3}, {1, 0}}, {{0, 0}, {2, 3}}},
+       {{{-7.3151100949011028, 1.0427436562359045}, {-7.3151100949011028, 1.0427436562359045}},
+        {{0, 0}, {-7.3151100949011028, 1.0427436562359045}}}},
+      {{{{0, 1}, {10000000000, 0}}, {{0, 1e-10}, {0, -1}}},
+       {{{0.35228294716333886, 1.2531625947661473}, {8337192360.0482979, 1503967264.6699777}},
+        {{-1.5039672646699776e-11, 8.3371923600482987e-11}, {0.65307640009733436, -0.41427587724351217}}}},
+      {{{{-700, 0}, {1, 0}}, {{0, 0}, {-2200, 1}}},
+       {{{9.8596765437597708e-305, 0}, {6.5731147744555029e-308, 4.3820765163036073e-311}}, {{0, 0}, {0, 0}}}},
+      {{{{0.94473310548202938, 0.94473310548202938}, {0.44626032029685964, 1.4462603202968596}},
+        {{0.21079844912372867, 0.21079844912372867}, {-1e+160, 0.099574136735727889}}},
+       {{{1.5071612988540235, 2.084298706211746}, {-2.341852230474502e-160, 3.1098873910480348e-160}},
+        {{-1.2165967040229749e-161, 7.5707419915776289e-161}, {-1.1491966922267395e-320, 1.6205353183592887e-321}}}},
+      {{{{0, 0}, {1e+20, 0}}, {{0, 0}, {0, 9.9999999999999998e-13}}},
+       {{{1, 0}, {1e+20, 50000000}}, {{0, 0}, {1, 9.9999999999999998e-13}}}},
+  };
+  for (const auto& [a, expected] : blocks) {
+    EXPECT_TRUE(ElementsClose(Exponential(a), expected, 1e-13)) << a;
+    EXPECT_TRUE(ElementsClose(Exponential(Transposed(a)), Transposed(expected), 1e-13)) << a;
+  }
 }
 
 // Far from normal, the eigenvectors lose the diagonal of the logarithm below the rounding of the elements beside it.

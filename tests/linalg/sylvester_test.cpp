@@ -1,6 +1,6 @@
 #include "linalg/sylvester.h"
 
-#include "linalg/matrices.h"
+#include "linalg/solver_checks.h"
 
 namespace quern::test {
 namespace {
@@ -144,6 +144,30 @@ TYPED_TEST(MatrixEquation, DiscreteLyapunovOfALargeRightSide) {
     ASSERT_EQ(Twin<T>(Lyapunov85_head, CxLyapunov85_head)(a, x, triangular, kLyapunovDiscrete, &scale), kOk);
     EXPECT_EQ(scale, 1);
     EXPECT_LT(Residual(Scaled(Difference(Product(a, x, Adjoint(a)), x), 1e-300), Scaled(c, 1e-300)), kResidualBound);
+  }
+}
+
+// For a large A, (A + I)⁻¹ is about 1/‖A‖, and 2·(A + I)⁻¹·C·(A + I)⁻ᴴ about C/‖A‖², which must not underflow although
+// C is brought near 1 first. A = u·Q·diag(1.5, 2, 2.5, 3)·Qᵀ for a reflection Q, also its upper triangle, and in the
+// complex form turned by e^(0.7i); X is judged by the residual of the equation itself.
+TYPED_TEST(MatrixEquation, DiscreteLyapunovOfLargeCoefficients) {
+  using T = TypeParam;
+  const Vector<> v{1, 2, 3, 4};
+  const Matrix<> q = Tabulate<double>(4, 4, [&](int32_t i, int32_t j) { return (i == j) - v[i] * v[j] / 15; });
+  const Matrix<> m = Product(q, Diagonal(Vector<>{1.5, 2, 2.5, 3}), q);
+  T phase = 1;
+  if constexpr (kIsComplex<T>) phase = Complex{std::cos(0.7), std::sin(0.7)};
+  const Matrix<T> n = Random(11).Values<T>(4, 4), c = Scaled(n, 1e300);
+  for (const double u : {1e150, 1e160, 1e170, 1e200, 1e250}) {
+    for (const int32_t triangular : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "u = " << u << ", triangular " << triangular);
+      const Matrix<T> a = Scaled(As<T>(triangular ? TriangleOf(m, kTriangleUpper) : m), phase * u), x = c;
+      double scale = 0;
+      ASSERT_EQ(Twin<T>(Lyapunov85_head, CxLyapunov85_head)(a, x, triangular, kLyapunovDiscrete, &scale), kOk);
+      EXPECT_EQ(scale, 1);
+      EXPECT_LT(Residual(Difference(Product(a, x, Adjoint(a)), x), c, Norm(a) * (Norm(a) * Norm(x)) + Norm(c)),
+                kResidualBound);
+    }
   }
 }
 

@@ -49,23 +49,37 @@ ErrorCode WarnIfDeficient(const SingularSystem<T>& system, int32_t rank) {
   return rank < system.Count() ? kWarnRankDeficient : kOk;
 }
 
-// X = V·Σ⁺·C for the k × width matrix C, which is overwritten. The rows of X are `stride` apart.
+// Uᴴ·B overflows for a B next to the largest double, where X need not, and a B next to the least loses its digits. So
+// Uᴴ takes the power of two that brings the largest part of B into the middle of the range, in place of B. Returns it;
+// X is multiplied by it at the end.
 template <class T>
-void DivideAndExpand(const SingularSystem<T>& system, int32_t rank, T* c, int32_t width, T* x, int32_t stride) {
+int32_t TakeScaleOfRightSide(const SingularSystem<T>& system, const T* b, int32_t count) {
+  double largest = LargestPart(b, count);
+  const int32_t exponent = ScaleIntoRange(&largest, 1);
+  ScaleByPowerOfTwo(system.uh, system.Count() * system.m, -exponent);
+  return exponent;
+}
+
+// X = 2^exponent·V·Σ⁺·C for the k × width matrix C, which is overwritten. The rows of X are `stride` apart.
+template <class T>
+void DivideAndExpand(const SingularSystem<T>& system, int32_t rank, T* c, int32_t width, T* x, int32_t stride,
+                     int32_t exponent) {
   const int32_t k = system.Count(), n = system.n;
   for (int32_t i = 0; i < k; ++i) {
     for (int32_t j = 0; j < width; ++j) c[i * width + j] = i < rank ? c[i * width + j] / system.s[i] : T{};
   }
   Gemm(CblasRowMajor, CblasConjTrans, CblasNoTrans, n, width, k, 1.0, system.vh, n, c, width, 0.0, x, stride);
-  for (int32_t i = 0; i < n; ++i) ScaleByPowerOfTwo(x + i * stride, width, -system.exponent);
+  for (int32_t i = 0; i < n; ++i) ScaleByPowerOfTwo(x + i * stride, width, exponent - system.exponent);
 }
 
-// Solves for `width` adjacent columns of B and X, whose rows are `stride` apart, with k × width elements of `work`.
+// Solves for `width` adjacent columns of B and X, whose rows are `stride` apart, with k × width elements of `work`. Uᴴ
+// carries the scale of B, 2^-exponent.
 template <class T>
-void Solve(const SingularSystem<T>& system, int32_t rank, const T* b, T* x, int32_t width, int32_t stride, T* work) {
+void Solve(const SingularSystem<T>& system, int32_t rank, const T* b, T* x, int32_t width, int32_t stride, T* work,
+           int32_t exponent) {
   const int32_t k = system.Count(), m = system.m;
   Gemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, k, width, m, 1.0, system.uh, m, b, stride, 0.0, work, width);
-  DivideAndExpand(system, rank, work, width, x, stride);
+  DivideAndExpand(system, rank, work, width, x, stride, exponent);
 }
 
 // Checks and sizes a problem for the caller's block, which has `extra` more elements than GenLinEqs2010 takes.
@@ -95,12 +109,13 @@ void Refine(const double* a, const SingularSystem<double>& system, int32_t rank,
   const int32_t m = system.m, n = system.n;
   double* const residual = work + system.Count();
   double* const correction = residual + m;
-  Solve(system, rank, b, x, 1, 1, work);
+  const int32_t exponent = TakeScaleOfRightSide(system, b, m);
+  Solve(system, rank, b, x, 1, 1, work, exponent);
   double previous = LargestPart(x, n);
   for (int32_t iteration = 1; iteration < iterations; ++iteration) {
     AxVect(a, m, n, x, residual);
     for (int32_t i = 0; i < m; ++i) residual[i] = b[i] - residual[i];
-    Solve(system, rank, residual, correction, 1, 1, work);
+    Solve(system, rank, residual, correction, 1, 1, work, exponent);
     const double size = LargestPart(correction, n);
     if (size >= previous || HasNonFinite(correction, n)) return;
     previous = size;
@@ -165,6 +180,7 @@ ErrorCode SolveTall(const T* a, int32_t m, int32_t n, const T* b, int32_t nrhs, 
   Transpose(a, m, n, lines.data());
   Transpose(b, m, nrhs, lines + n * m);
   const int32_t exponent = ScaleIntoRange(lines.data(), n * m);
+  const int32_t b_exponent = ScaleIntoRange(lines + n * m, nrhs * m);
   std::fill_n(r.data(), n * n, T{});
   // The reflectors go in pairs; the second of a pair needs the first's effect on its own column only.
   for (int32_t i = 0; i < n; i += 2) {
@@ -191,7 +207,7 @@ ErrorCode SolveTall(const T* a, int32_t m, int32_t n, const T* b, int32_t nrhs, 
   const AlignedScratch<T> work(n, nrhs);
   if (!work) return kErrOutOfMemory;
   const int32_t rank = RankByRelativeTolerance(system, tolerance, m);
-  Solve(system, rank, c.data(), x, nrhs, nrhs, work.data());
+  Solve(system, rank, c.data(), x, nrhs, nrhs, work.data(), b_exponent);
   return WarnIfDeficient(system, rank);
 }
 
@@ -208,7 +224,7 @@ ErrorCode EqsSetBySVDDri(const T* a, int32_t m, int32_t n, const std::type_ident
   const AlignedScratch<T> work(system.Count(), nrhs);
   if (!work) return kErrOutOfMemory;
   const int32_t rank = RankByRelativeTolerance(system, tolerance);
-  Solve(system, rank, b, x, nrhs, nrhs, work.data());
+  Solve(system, rank, b, x, nrhs, nrhs, work.data(), TakeScaleOfRightSide(system, b, m * nrhs));
   return WarnIfDeficient(system, rank);
 }
 
@@ -221,9 +237,10 @@ ErrorCode GenLinEqs2010(const double* a, int32_t m, int32_t n, const double* b, 
   double* rest;
   QUERN_TRY(DecomposeInBlock(a, m, n, work, &system, &rest));
   const int32_t rank = RankByRelativeTolerance(system, tolerance);
+  const int32_t exponent = TakeScaleOfRightSide(system, b, m * nrhs);
   for (int32_t first = 0, width; first < nrhs; first += width) {
     width = std::min(std::max(m, n), nrhs - first);
-    Solve(system, rank, b + first, x + first, width, nrhs, rest);
+    Solve(system, rank, b + first, x + first, width, nrhs, rest, exponent);
   }
   return WarnIfDeficient(system, rank);
 }
@@ -247,7 +264,7 @@ template <class T>
 ErrorCode PseudoInverse(const T* a, int32_t m, int32_t n, OutOrInPlace<T> out, double tolerance) {
   OwnedSingularSystem<T> system;
   QUERN_TRY(system.Find(a, m, n, true));
-  DivideAndExpand(system, RankByAbsoluteTolerance(system, tolerance), system.uh, m, Destination(a, out), m);
+  DivideAndExpand(system, RankByAbsoluteTolerance(system, tolerance), system.uh, m, Destination(a, out), m, 0);
   return kOk;
 }
 

@@ -7,6 +7,7 @@
 
 #include "frame/floating.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "linalg/least_squares.h"
 #include "linalg/lu.h"
 #include "linalg/matrix_functions.h"
@@ -28,25 +29,60 @@ constexpr double kNormLimit = 0x1p1023;
 double Exp(double x) { return std::exp(x); }
 using quern::Exp;
 
-// sinh(z)/z and cosh(z), accurate near 0 too.
-double Sinhc(double x) { return x == 0 ? 1 : std::sinh(x) / x; }
-Complex Sinhc(Complex z) {
-  if (z == 0.0) return 1;
-  return Complex{std::sinh(z.re) * std::cos(z.im), std::cosh(z.re) * std::sin(z.im)} / z;
-}
-Complex Cosh(Complex z) { return {std::cosh(z.re) * std::cos(z.im), std::sinh(z.re) * std::sin(z.im)}; }
+// ln 2 as a double and the remainder, for an argument reduction that is exact to the rounding of the last step.
+constexpr double kLn2 = 0x1.62e42fefa39efp-1;
+constexpr double kLn2Remainder = 0x1.abc9e3b39803fp-56;
 
-// cosh √w and sinh(√w)/√w, which are even in √w. For real w < 0 they are cos √−w and sin(√−w)/√−w.
-void CoshAndSinhcOfRoot(double w, double* cosh, double* sinhc) {
-  const double root = std::sqrt(std::abs(w));
-  *cosh = w < 0 ? std::cos(root) : std::cosh(root);
-  *sinhc = root == 0 ? 1 : w < 0 ? std::sin(root) / root : std::sinh(root) / root;
+// Within this, e^x is a normal number.
+constexpr double kPlainExpLimit = 700;
+
+// factor·e^x, which underflows or overflows only where the product does: e^x = 2^k·e^r with |r| ≤ ln 2 / 2.
+template <class T>
+T TimesExp(T factor, double x) {
+  if (!(std::abs(x) >= kPlainExpLimit)) return factor * std::exp(x);
+  if (factor == T(0)) return factor;
+  // Past 2^±3000 the product is 0 or infinite whatever the factor, and so it stays.
+  const double k = std::clamp(std::nearbyint(x / kLn2), -3000.0, 3000.0);
+  T product = factor * std::exp(std::fma(-k, kLn2Remainder, std::fma(-k, kLn2, x)));
+  ScaleByPowerOfTwo(&product, 1, static_cast<int32_t>(k));
+  return product;
 }
-void CoshAndSinhcOfRoot(Complex w, Complex* cosh, Complex* sinhc) {
-  const Complex root = Sqrt(w);
-  *cosh = Cosh(root);
-  *sinhc = Sinhc(root);
+
+Complex TimesExp(Complex factor, Complex z) { return TimesExp(factor * Complex{std::cos(z.im), std::sin(z.im)}, z.re); }
+
+// e^z − 1 without the cancellation near z = 0: e^x·cos y − 1 = (e^x − 1)·cos y − 2·sin²(y/2).
+double Expm1(double x) { return std::expm1(x); }
+Complex Expm1(Complex z) {
+  const double half_sine = std::sin(z.im / 2);
+  return {std::fma(std::expm1(z.re), std::cos(z.im), -2 * half_sine * half_sine), std::exp(z.re) * std::sin(z.im)};
 }
+
+// (1 − e^−w)/w for Re w ≥ 0, which neither overflows nor loses digits near w = 0.
+template <class T>
+T FallOver(T w) {
+  return w == T(0) ? T(1) : -Expm1(-w) / w;
+}
+
+// e^λ₁, e^λ₂ and their divided difference (e^λ₁ − e^λ₂)/(λ₁ − λ₂) of two eigenvalues, each as a factor of e^top, where
+// top is the eigenvalue of the larger real part. `gap` is λ₁ − λ₂, which a caller may know better than by subtraction.
+// Formed from the larger exponential out, they hold at any distance between the eigenvalues.
+template <class T>
+struct ExpOfPair {
+  T top, first, second, divided;
+
+  ExpOfPair(T lambda1, T lambda2, T gap) {
+    const bool first_on_top = Re(gap) >= 0;
+    const T distance = first_on_top ? gap : -gap;
+    const T fall = Exp(-distance);
+    top = first_on_top ? lambda1 : lambda2;
+    first = first_on_top ? T(1) : fall;
+    second = first_on_top ? fall : T(1);
+    divided = FallOver(distance);
+  }
+};
+
+double Root(double x) { return std::sqrt(x); }
+Complex Root(Complex z) { return Sqrt(z); }
 
 // True if the element (i, j) of A, at a[i·row + j·column], is zero wherever i > j + 1, and the subdiagonal has no two
 // nonzero neighbours: A is upper quasi-triangular. NaN counts as nonzero.
@@ -99,7 +135,8 @@ class KnownElements {
       e[i * n_ + i] = Exp(t * diagonal(i));
       if (after_single) {
         const T a = t * diagonal(i - 1), b = t * diagonal(i);
-        e[(i - 1) * n_ + i] = t * upper(i - 1) * Exp((a + b) / 2) * Sinhc((a - b) / 2);
+        const ExpOfPair<T> pair(a, b, a - b);
+        e[(i - 1) * n_ + i] = TimesExp(t * upper(i - 1) * pair.divided, pair.top);
       }
       after_single = true;
       ++i;
@@ -111,19 +148,46 @@ class KnownElements {
   T& upper(int32_t i) const { return band_[n_ + i]; }
   T& lower(int32_t i) const { return band_[2 * n_ + i]; }
 
-  // exp(t·B) for the block B = [[a, b], [c, d]] at row i: e^(t·μ)·(cosh(t·δ)·I + t·sinh(t·δ)/(t·δ)·(B − μ·I)), where μ
-  // is the mean of a and d, and δ² = (a − d)²/4 + b·c.
+  // exp(t·B) for the block B = [[a, b], [c, d]] at row i. With its eigenvalues λ₁ next to a and λ₂ next to d, and q =
+  // a − λ₁ = λ₂ − d, it is [[e^λ₁ + D·q, D·b], [D·c, e^λ₂ − D·q]] for their divided difference D: the Newton form of
+  // exp about each diagonal element. q = −b·c/p for p = (a − d)/2 ± δ, δ² = (a − d)²/4 + b·c, the sign taken that
+  // makes |p| the larger, so that neither q nor the eigenvalues nor their gap −2δ lose digits.
   void WritePair(double t, int32_t i, T* e) const {
     const T a = t * diagonal(i), b = t * upper(i), c = t * lower(i), d = t * diagonal(i + 1);
     const T half_difference = (a - d) / 2;
-    T cosh, sinhc;
-    CoshAndSinhcOfRoot(half_difference * half_difference + b * c, &cosh, &sinhc);
-    const T growth = Exp((a + d) / 2);
+    // Where δ² overflows, it comes from the elements over a power of two next to the largest of them. What that takes
+    // below the least double then lies far below the rounding of δ².
+    double unit = 1;
+    T product = b * c;
+    T square = half_difference * half_difference + product;
+    if (!std::isfinite(Re(square)) || !std::isfinite(Im(square))) {
+      unit = std::ldexp(1.0, std::ilogb(std::max({Abs1(half_difference), Abs1(b), Abs1(c)})));
+      const T h = half_difference / unit;
+      product = (b / unit) * (c / unit);
+      square = h * h + product;
+    }
     T* const block = e + i * n_ + i;
-    block[0] = growth * (cosh + sinhc * half_difference);
-    block[1] = growth * sinhc * b;
-    block[n_] = growth * sinhc * c;
-    block[n_ + 1] = growth * (cosh - sinhc * half_difference);
+    if constexpr (!kIsComplex<T>) {
+      // A pair of complex eigenvalues μ ± iω, each of the growth e^μ: e^μ·(cos ω·I + sin(ω)/ω·(B − μ·I)).
+      if (square < 0) {
+        const double root = unit * std::sqrt(-square), cosine = std::cos(root), sinc = std::sin(root) / root;
+        const double mean = (a + d) / 2;
+        block[0] = TimesExp(cosine + sinc * half_difference, mean);
+        block[1] = TimesExp(sinc * b, mean);
+        block[n_] = TimesExp(sinc * c, mean);
+        block[n_ + 1] = TimesExp(cosine - sinc * half_difference, mean);
+        return;
+      }
+    }
+    T root = unit * Root(square);
+    if (Re(root * Conj(half_difference)) > 0) root = -root;
+    const T p = half_difference - root;
+    const T q = p == T(0) ? T(0) : -(product / (p / unit)) * unit;
+    const ExpOfPair<T> pair(a - q, d + q, -2 * root);
+    block[0] = TimesExp(pair.first + pair.divided * q, pair.top);
+    block[1] = TimesExp(pair.divided * b, pair.top);
+    block[n_] = TimesExp(pair.divided * c, pair.top);
+    block[n_ + 1] = TimesExp(pair.second - pair.divided * q, pair.top);
   }
 
   int32_t n_;

@@ -159,8 +159,9 @@ ErrorCode Lyapunov(const T* a, const T* c, int32_t n, int32_t schur_form, OutOrI
                          kMaxLyapunovUnknowns<T>, c, Destination(c, x), scale, &perturbed);
 }
 
-// By the Cayley transform: with P = (A + I)⁻¹, X solves the continuous equation of P·(A − I) and 2·P·C·Pᴴ. C is
-// brought next to 1 first, so that the products cannot overflow where X does not.
+// By the Cayley transform: with P = (A + I)⁻¹, X solves the continuous equation of P·(A − I) and 2·P·C·Pᴴ. C and P
+// are brought next to 1 first, each by a power of two of its own, so that the products can neither overflow nor
+// underflow where X does not: P is about 1/‖A‖ for a large A, and P·C·Pᴴ then falls with ‖A‖².
 template <class T>
 ErrorCode DiscreteLyapunov(const T* a, const T* c, int32_t n, int32_t schur_form, OutOrInPlace<T> x, double* scale) {
   QUERN_TRY(CheckLyapunov(a, c, n, schur_form));
@@ -180,11 +181,12 @@ ErrorCode DiscreteLyapunov(const T* a, const T* c, int32_t n, int32_t schur_form
   MatrixMul(p, work, n, n, n, new_a);
   std::copy_n(c, count, new_c);
   const int32_t c_exponent = ScaleToUnity(new_c, count);
+  const int32_t p_exponent = ScaleToUnity(p, count);
   MatrixMul(p, new_c, n, n, n, work);
   Gemm(CblasRowMajor, CblasNoTrans, CblasConjTrans, n, n, n, 2.0, work, n, p, n, 0.0, new_c, n);
   T* const out = Destination(c, x);
   QUERN_TRY(Lyapunov(new_a, new_c, n, schur_form, out, scale));
-  return Unscale(out, count, c_exponent, scale);
+  return Unscale(out, count, c_exponent + 2 * p_exponent, scale);
 }
 
 template decltype(sylvestersolver<double>) sylvestersolver<double>;
