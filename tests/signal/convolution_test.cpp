@@ -280,6 +280,49 @@ TEST(Deconvolution, RecoversTheQuotientWhereARootLiesNearABin) {
   }
 }
 
+// The largest distance of x from q, over the largest part of q.
+double DistanceOver(const Vector<>& x, const Vector<>& q) {
+  if (x.size() != q.size()) return iDInf;
+  double distance = 0, largest = 0;
+  for (int32_t i = 0; i < q.size(); ++i) {
+    distance = std::max(distance, Distance(x[i], q[i]));
+    largest = std::max(largest, std::abs(q[i]));
+  }
+  return distance / largest;
+}
+
+// Long division runs through a recursion that flushes values below the smallest normal number to zero, and feeds the
+// loss back.
+TEST(Deconvolution, RecoversQuotientsNearTheBottomOfTheRange) {
+  for (const double scale : {1e-305, 1e-306, 1e-300 * 0x1p-60}) {
+    for (const Vector<>& h : {Vector<>{1, -(1 - 1e-12)}, Vector<>{1, 1}}) {
+      Random random;
+      const Vector<> quotient = Tabulate(999, [&](int32_t) { return scale * random.Normal(); });
+      const Vector<> x = ConvolutionBySums(quotient, h);
+      ErrorCode error;
+      EXPECT_EQ(::Deconvolution(x, h, &error), kOk);
+      EXPECT_LT(DistanceOver(x, quotient), 1e-12) << scale << ' ' << h;
+    }
+  }
+}
+
+// Long division by h magnifies the rounding errors of x by the response of 1/h, which grows without bound where a root
+// lies outside the unit circle. Where a bin of h is near zero too, the division of spectra may still be sound; if it
+// is not either, the call fails.
+TEST(Deconvolution, NeverDeliversAnExplodingQuotient) {
+  Random random;
+  const Vector<> quotient = random.Values(999), x = ConvolutionBySums(quotient, Vector<>{1, -(3 - 1e-12), 2 - 2e-12});
+  ErrorCode error;
+  EXPECT_EQ(::Deconvolution(x, Vector<>{1, -(3 - 1e-12), 2 - 2e-12}, &error), kOk);
+  EXPECT_LT(DistanceOver(x, quotient), 1e-5);
+
+  for (const Vector<>& h : {Vector<>{1e-20, 1, 1}, Vector<>{1, 2.5, 1, 1, 2.5, 1}}) {
+    const Vector<> dividend = ConvolutionBySums(random.Values(300), h);
+    EXPECT_EQ(::Deconvolution(dividend, h, &error), kErrSignificanceLost) << h;
+    EXPECT_TRUE(dividend.emptied());
+  }
+}
+
 TEST(Deconvolution, RefusesWhatCannotDivide) {
   const struct {
     Vector<> h;
