@@ -179,25 +179,39 @@ std::vector<Homogeneous> Rates() {
   std::vector<Homogeneous> cases;
   const Vector<> x = Random(5).Values(400), h = Random(6).Values(21);
   const Vector<Complex> z = Random(7).Values<Complex>(400);
-  cases.push_back({"DecimateWBK", 1, 1e-15, [=](int k, int) {
-                     const Vector<> y = Times(x, k);
-                     ErrorCode error;
-                     DecimateWBK(y, In(7), In(uint8_t{1}), &error);
-                     EXPECT_EQ(error, kOk);
-                     return y;
-                   }});
-  cases.push_back({"CxDecimate_H", 1, 1e-15, [=](int k, int) {
-                     const Vector<Complex> y = Times(z, k);
-                     EXPECT_EQ(CxDecimate_H(y, 5, 1), kOk);
-                     return PartsOf(y);
-                   }});
-  cases.push_back({"DecimateContinuous_H", 1, 1e-15, [=](int k, int) {
-                     const Vector<> y = Times(x, k);
-                     int32_t next = 0, pending = 0;
-                     double sum = 0;
-                     EXPECT_EQ(DecimateContinuous_H(y, 6, 1, &next, 1, &pending, &sum), kOk);
-                     return y;
-                   }});
+  // Means of 40 positive samples, whose sums overflow first.
+  Vector<> positive = x;
+  Vector<Complex> cx_positive = z;
+  for (double& value : positive) value = std::abs(value);
+  for (Complex& value : cx_positive) value = {std::abs(value.re), -std::abs(value.im)};
+  for (const int32_t factor : {7, 40}) {
+    cases.push_back({"DecimateWBK by " + std::to_string(factor), 1, 1e-15, [=](int k, int) {
+                       const Vector<> y = Times(positive, k);
+                       ErrorCode error;
+                       DecimateWBK(y, &factor, In(uint8_t{1}), &error);
+                       EXPECT_EQ(error, kOk);
+                       return y;
+                     }});
+    cases.push_back({"CxDecimate_H by " + std::to_string(factor), 1, 1e-15, [=](int k, int) {
+                       const Vector<Complex> y = Times(cx_positive, k);
+                       EXPECT_EQ(CxDecimate_H(y, factor, 1), kOk);
+                       return PartsOf(y);
+                     }});
+    cases.push_back({"DecimateContinuous_H by " + std::to_string(factor), 1, 1e-15, [=](int k, int) {
+                       const Vector<> y = Times(positive, k);
+                       int32_t next = 0, pending = 0;
+                       double sum = 0;
+                       EXPECT_EQ(DecimateContinuous_H(y, factor, 1, &next, 1, &pending, &sum), kOk);
+                       return y;
+                     }});
+    cases.push_back({"CxDecimateContinuous_H by " + std::to_string(factor), 1, 1e-15, [=](int k, int) {
+                       const Vector<Complex> y = Times(cx_positive, k);
+                       int32_t next = 0, pending = 0;
+                       Complex sum = 0;
+                       EXPECT_EQ(CxDecimateContinuous_H(y, factor, 1, &next, 1, &pending, &sum), kOk);
+                       return PartsOf(y);
+                     }});
+  }
   for (const bool in_h : {false, true}) {
     cases.push_back({in_h ? "RationalResample_H in h" : "RationalResample_H", 1, 1e-14, [=](int k, int others) {
                        const Vector<> history, y;
@@ -208,7 +222,33 @@ std::vector<Homogeneous> Rates() {
                        return y;
                      }});
   }
+  cases.push_back(
+      {"CxRationalResampleMCh_H", 1, 1e-14, [=](int k, int others) {
+         const Matrix<Complex> channels(2, 200), history, y;
+         std::copy(z.begin(), z.end(), channels.begin());
+         int32_t phase = 1, count = 0;
+         EXPECT_EQ(CxRationalResampleMCh_H(Times(channels, k), 2, 5, 1, &phase, Times(h, others), history, &count, y),
+                   kOk);
+         return PartsOf(y);
+       }});
   for (const int32_t anti_alias : {0, 1}) {
+    cases.push_back({"CxResample_Const", 1, 1e-14, [=](int k, int) {
+                       const Vector<Complex> history, y;
+                       const Vector<> taps;
+                       const ResampleConstSpec settings = {0.7, kResampleNearest, 2.4, h, 4};
+                       CxResampleState state = {history, 0, taps, 0, 0, 0, 0, 0, 0, 0};
+                       int32_t count;
+                       EXPECT_EQ(CxResample_Const(Times(z, k), &state, &settings, 1, y, &count, anti_alias), kOk);
+                       return PartsOf(y);
+                     }});
+    cases.push_back({"Resample_Variable", 1, 1e-14, [=](int k, int) {
+                       const Vector<> times{0.5, 2.25, 9.75, 30, 301.5};
+                       const ResampleVariableSpec settings = {kResampleLinear, static_cast<uint8_t>(anti_alias), h, 4};
+                       double last_time = 0;
+                       int32_t count, consumed;
+                       EXPECT_EQ(Resample_Variable(Times(x, k), times, &settings, &last_time, &count, &consumed), kOk);
+                       return Slice(times, 0, count);
+                     }});
     cases.push_back({"Resample_Const", 1, 1e-14, [=](int k, int) {
                        const Vector<> history, taps, y;
                        const ResampleConstSpec settings = {2.3, kResampleLinear, 0.4, h, 4};
