@@ -14,6 +14,8 @@
 //
 // `algorithm` is kConvolutionDirect or kConvolutionFft. Each reports kErrEmptyInput for an empty input and
 // kErrInvalidSelector for an unknown algorithm, normalisation or mode. Those that take `errorOut` always return 0.
+// The inputs of the transforms, and those of a normalised correlation, are first brought into range by powers of two,
+// so that inputs anywhere in the range of doubles give a result that lies in it, by either algorithm.
 // ---------------------------------------------------------------------------------------------------------------------
 
 // What each value of a correlation is divided by.
