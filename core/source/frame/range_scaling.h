@@ -60,25 +60,7 @@ void ScaleByPowerOfTwo(T* x, int32_t count, int32_t exponent) {
   }
 }
 
-// If the largest part lies outside [2^-bound, 2^bound], scales the values so that it comes just inside the nearer end.
-// Returns the exponent that undoes this: 0 for values that were in range, all zero or not finite.
-template <class T>
-int32_t ScaleIntoRange(T* x, int32_t count, int32_t bound = 400) {
-  const double largest = LargestPart(x, count);
-  if (largest == 0 || !std::isfinite(largest)) return 0;
-  const int32_t magnitude = std::ilogb(largest);
-  const int32_t exponent = magnitude - std::clamp(magnitude, -bound, bound - 1);
-  ScaleByPowerOfTwo(x, count, -exponent);
-  return exponent;
-}
-
-// The same, bringing the largest part into [1/2, 2].
-template <class T>
-int32_t ScaleToUnity(T* x, int32_t count) {
-  return ScaleIntoRange(x, count, 1);
-}
-
-// The exponent that ScaleIntoRange would return for these values, which stay as they are.
+// The exponent that ScaleIntoRange below would return for these values, which stay as they are.
 template <class T>
 int32_t ExponentIntoRange(const T* x, int32_t count, int32_t bound = 400) {
   const double largest = LargestPart(x, count);
@@ -110,5 +92,23 @@ struct InputInRange {
   Scratch<T> copy;
   const T* values;
 };
+
+// If the largest part lies outside [2^-bound, 2^bound], scales the values so that it comes just inside the nearer end.
+// Returns the exponent that undoes this: 0 for values that were in range, all zero or not finite.
+template <class T>
+int32_t ScaleIntoRange(T* x, int32_t count, int32_t bound = 400) {
+  const double largest = LargestPart(x, count);
+  if (largest == 0 || !std::isfinite(largest)) return 0;
+  const int32_t magnitude = std::ilogb(largest);
+  const int32_t exponent = magnitude - std::clamp(magnitude, -bound, bound - 1);
+  ScaleByPowerOfTwo(x, count, -exponent);
+  return exponent;
+}
+
+// The same, bringing the largest part into [1/2, 2].
+template <class T>
+int32_t ScaleToUnity(T* x, int32_t count) {
+  return ScaleIntoRange(x, count, 1);
+}
 
 }  // namespace quern
