@@ -24,14 +24,13 @@ ErrorCode AutocorrelateByFft(const double* x, int32_t n, double* out) {
   Scratch<double> padded(size);
   if (!padded) return kErrOutOfMemory;
   PadWithZeros(x, n, padded.data(), size);
-  const int32_t exponent = ScaleIntoRange(padded.data(), n);
   int32_t excess = 0;
   QUERN_TRY(WithSpectrum(padded.data(), size, [&](const qxfft_table* table, double* spectrum) {
     excess = LowerForProduct(spectrum, spectrum, size);
     HalfComplexMultiply(spectrum, spectrum, spectrum, size);
     return InverseDft(table, spectrum, padded);
   }));
-  ScaleByPowerOfTwo(padded.data(), n, excess + 2 * exponent);
+  ScaleByPowerOfTwo(padded.data(), n, excess);
   for (int32_t lag = 0; lag < n; ++lag) out[n - 1 + lag] = out[n - 1 - lag] = padded[lag];
   return kOk;
 }
@@ -44,8 +43,8 @@ ErrorCode CorrelateRaw(const T* x, int32_t n, const T* y, int32_t m, int32_t alg
   const Scratch<T> reversed = ReversedConjugate(x, n);
   if (!reversed) return kErrOutOfMemory;
   // The direct sums of complex sequences are fastest with the shorter second.
-  if (kIsComplex<T> && m <= n) return ConvolveInRange(reversed.data(), n, y, m, algorithm, out);
-  return ConvolveInRange(y, m, reversed.data(), n, algorithm, out);
+  if (kIsComplex<T> && m <= n) return Convolve(reversed.data(), n, y, m, algorithm, out);
+  return Convolve(y, m, reversed, n, algorithm, out);
 }
 
 template <class T>
@@ -62,7 +61,8 @@ ErrorCode Normalise(T* out, int32_t n, int32_t m, int32_t normalisation) {
 
 }  // namespace
 
-// The inputs are brought into range first, since a sum may overflow where its mean does not.
+// The inputs are brought into range first: their spectra, and the sums that a normalisation divides, may overflow
+// where the result does not.
 template <class T>
 ErrorCode Correlate(const T* x, int32_t n, const T* y, int32_t m, int32_t algorithm, T* out, int32_t normalisation) {
   if (n < 1 || m < 1) return kErrEmptyInput;
