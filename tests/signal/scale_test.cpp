@@ -172,6 +172,20 @@ std::vector<Homogeneous> Deconvolutions() {
     cases.push_back({name + " by a scaled h", -1, tolerance,
                      [=](int k, int others) { return divide(Times(x, others), Times(h, k)); }});
   }
+
+  // So long a divisor that long division is not weighed.
+  Random random;
+  const Vector<> h = Tabulate(12000, [&](int32_t k) { return k == 0 ? 1 : 4e-5 * random.Uniform(); });
+  const Vector<> q = random.Values(11200), x(q.size() + h.size() - 1);
+  for (int32_t i = 0; i < q.size(); ++i) {
+    for (int32_t j = 0; j < h.size(); ++j) x[i + j] = std::fma(q[i], h[j], x[i + j]);
+  }
+  cases.push_back({"Deconvolution by 12000 values", 1, 1e-12, [=](int k, int others) {
+                     ErrorCode error;
+                     const Vector<> dividend = Times(x, k);
+                     EXPECT_EQ(::Deconvolution(dividend, Times(h, others), &error), kOk);
+                     return dividend;
+                   }});
   return cases;
 }
 
