@@ -177,11 +177,12 @@ typedef struct CxResampleState {
 
 // Resamples the next block of a stream at equal intervals; `init` is nonzero for the first. The times are startTime +
 // k·dt exactly, with dt and the fraction of startTime each rounded to the nearest multiple of 2^-52 (a change of at
-// most 1.1e-16 samples), so that a stream cut anywhere gives what one call gives, bit for bit. y has ceil((historyCount
-// + n)/dt) values, for that dt, and for a grid that is still before 0 as many as it has times before the end of the
-// samples; only the first `outCount` are outputs, and zeros follow them. The real form wipes its state after any error.
-// The complex form does so only for want of memory, and leaves in y what it had computed before the error. Codes:
-// kErrSampleInterval for dt; kErrBufferTooSmall for a state that no initialisation made; kErrOutputExhausted.
+// most 1.1e-16 samples), so that a stream cut anywhere gives what one call gives, bit for bit. y has one value for
+// each time of the grid from 0 on that lies before the end of the history's and x's samples, ceil((historyCount +
+// n)/dt) with dt so rounded, or from the next time on while that is still below 0. Only the first `outCount` are
+// outputs, and zeros follow them. The real form wipes its state after any error. The complex form does so only for
+// want of memory, and leaves in y what it had computed before the error. Codes: kErrSampleInterval for dt;
+// kErrBufferTooSmall for a state that no initialisation made; kErrOutputExhausted.
 QUERN_API ErrorCode Resample_Const(RealVector x, ResampleState* state, const ResampleConstSpec* settings, int32_t init,
                                    RealVector y, int32_t* outCount, int32_t antiAlias);
 QUERN_API ErrorCode CxResample_Const(ComplexVector x, CxResampleState* state, const ResampleConstSpec* settings,
@@ -200,9 +201,9 @@ typedef struct ResampleVariableSpec {
 // that a time which is left still needs, which may lie beyond the end of x: `lastTime` and the times that are left have
 // been moved back by that much. With antiAlias, `consumed` stops at the whole part of a positive `lastTime`, so that
 // the intervals are not rounded, and is kept low enough for the times that are left; a stream cut anywhere then gives
-// what one call gives, as long as no time that the caller adds later needs a sample before `consumed`. A time t that
-// follows the one before it by r > 1 needs the samples from about t − r·(L − 1)/(2·oversampling) on, for a prototype of
-// L values. After an error both counts are 0, and the times are as they were.
+// what one call gives, as long as no time that the caller adds later needs a sample before `consumed`. With antiAlias,
+// a time t that follows the one before it by r > 1 needs the samples from about t − r·(L − 1)/(2·oversampling) on, for
+// a prototype of L values. After an error both counts are 0, and the times are as they were.
 QUERN_API ErrorCode Resample_Variable(RealVector x, RealVector times, const ResampleVariableSpec* settings,
                                       double* lastTime, int32_t* outCount, int32_t* consumed);
 QUERN_API ErrorCode CxResample_Variable(ComplexVector x, ComplexVector y, RealVector times,
