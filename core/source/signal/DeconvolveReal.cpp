@@ -81,8 +81,8 @@ ErrorCode LongDivisionError(const double* h, int32_t m, int32_t count, double bo
 enum class Division { kSpectral, kLong, kNeither };
 
 // The division of the smaller expected error, where the recursion's work is no more than a fraction of a second. Where
-// a bin of H is no more than rounding, long division is taken unless its error is larger than that of the spectra, and
-// neither where both would keep no digit.
+// a bin of H is no more than rounding, whatever the work, long division is taken unless its error would exceed 1 or
+// four times that of the spectra; and neither where both errors would exceed 1.
 ErrorCode ChooseDivision(const double* spectrum, int32_t size, const double* h, int32_t m, int32_t count,
                          Division* division) {
   constexpr double kMostWork = 0x1p27, kMargin = 4;
