@@ -1,7 +1,8 @@
 // Division of spectra is fast, and its error is about ε·max|H|/min|H| of the quotient's size. Long division, by the
 // recursion of 1/h, makes an error of about ε·‖g‖₁·‖h‖₁, g the response of 1/h over the quotient's length: small
 // where the roots of h lie inside the unit circle, or just outside it, however near a bin they are. Each is used where
-// it is the better, and long division always where a bin of H is no more than rounding.
+// it is the better, long division also where a bin of H is no more than rounding unless its error grows beyond 1 there,
+// and neither where both would keep no digit.
 
 #include <algorithm>
 #include <cmath>
