@@ -15,7 +15,7 @@ ErrorCode ConvolveVectors(RealVector x, RealVector h, RealVector y, int32_t algo
   const int32_t n = Length(x), m = Length(h);
   if (n < 1 || m < 1) return kErrEmptyInput;
   if (SizeForConvolution(y, n, m) != kOk) return kErrOutOfMemory;
-  return quern::ConvolveReal(Data(x), n, Data(h), m, algorithm, Data(y));
+  return quern::ConvolveInRange(Data(x), n, Data(h), m, algorithm, Data(y));
 }
 
 ErrorCode CorrelateVectors(RealVector x, RealVector y, RealVector out, int32_t algorithm, int32_t normalisation) {
@@ -39,7 +39,7 @@ ErrorCode CombineComplex(ComplexVector x, ComplexVector h, ComplexVector y, int3
                          uint32_t normalisation) {
   const int32_t n = Length(x), m = Length(h);
   QUERN_TRY(SizeForConvolution(y, n, m));
-  if (!correlate) return quern::ConvolveCx(Data(x), n, Data(h), m, Data(y), algorithm);
+  if (!correlate) return quern::ConvolveInRange(Data(x), n, Data(h), m, algorithm, Data(y));
   if (normalisation > kCorrelationBiased) return kErrInvalidSelector;
   return quern::CorrelateCx(Data(x), n, Data(h), m, Data(y), algorithm, static_cast<int32_t>(normalisation));
 }

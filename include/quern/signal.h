@@ -14,6 +14,8 @@
 //
 // `algorithm` is kConvolutionDirect or kConvolutionFft. Each reports kErrEmptyInput for an empty input and
 // kErrInvalidSelector for an unknown algorithm, normalisation or mode. Those that take `errorOut` always return 0.
+// The inputs of the transforms, and those of a normalised correlation, are first brought into range by powers of two,
+// so that inputs anywhere in the range of doubles give a result that lies in it, by either algorithm.
 // ---------------------------------------------------------------------------------------------------------------------
 
 // What each value of a correlation is divided by.
@@ -65,12 +67,14 @@ QUERN_API ErrorCode CxCorrelation_2DH(ComplexMatrix x, ComplexMatrix h, ComplexM
 // polynomials, whichever it expects to make the smaller error: about 2e-16·max|H|/min|H| of q's size, over the spectrum
 // H of h, or 2e-16·Σ|g[k]|·Σ|h[k]|, over the first n − m + 1 values g of the response of 1/h. So a root of h[0]·zᵐ⁻¹ +
 // … + h[m − 1] near the unit circle, however near a bin, costs no accuracy where the others lie inside it. Long
-// division is weighed only while (n − m + 1)·m stays below 2²⁷, and is always taken where a bin of H is below about
-// n·2e-16·Σ|h[k]|. The two differ if x is no exact multiple of h, and long division magnifies rounding errors
-// exponentially if that polynomial has a root outside the unit circle. Most low-pass filters have one, and the
-// symmetric ones of even length have a spectral zero too: their result is worthless, without a warning. So a longer x
-// can change the method. Stores and returns the code.
-// Codes: kErrLengthTooLarge above 2²³ values; kErrInconsistentSizes for m > n; kErrZeroValue if h is all zero.
+// division is weighed only while (n − m + 1)·m stays below 2²⁷, except where a bin of H is below about
+// n·2e-16·Σ|h[k]|: there it is taken unless its error would exceed 1 or four times that of the spectra. The two differ
+// if x is no exact multiple of h, and long division magnifies rounding errors exponentially if that polynomial has a
+// root outside the unit circle. Most low-pass filters have one, and the symmetric ones of even length have a spectral
+// zero too: neither method keeps a digit then, and the call fails. So a longer x can change the method. x and h may
+// lie anywhere in the range of doubles. Stores and returns the code.
+// Codes: kErrLengthTooLarge above 2²³ values; kErrInconsistentSizes for m > n; kErrZeroValue if h is all zero;
+// kErrSignificanceLost where both errors would exceed 1.
 QUERN_API ErrorCode Deconvolution(RealVector x, RealVector h, ErrorCode* errorOut);
 
 // ---------------------------------------------------------------------------------------------------------------------
@@ -173,10 +177,12 @@ typedef struct CxResampleState {
 
 // Resamples the next block of a stream at equal intervals; `init` is nonzero for the first. The times are startTime +
 // k·dt exactly, with dt and the fraction of startTime each rounded to the nearest multiple of 2^-52 (a change of at
-// most 1.1e-16 samples), so that a stream cut anywhere gives what one call gives, bit for bit. Only the first
-// `outCount` values of y are outputs, and zeros follow them. The real form wipes its state after any error. The complex
-// form does so only for want of memory, and leaves in y what it had computed before the error. Codes:
-// kErrSampleInterval for dt; kErrBufferTooSmall for a state that no initialisation made; kErrOutputExhausted.
+// most 1.1e-16 samples), so that a stream cut anywhere gives what one call gives, bit for bit. y has one value for
+// each time of the grid from 0 on that lies before the end of the history's and x's samples, ceil((historyCount +
+// n)/dt) with dt so rounded, or from the next time on while that is still below 0. Only the first `outCount` are
+// outputs, and zeros follow them. The real form wipes its state after any error. The complex form does so only for
+// want of memory, and leaves in y what it had computed before the error. Codes: kErrSampleInterval for dt;
+// kErrBufferTooSmall for a state that no initialisation made; kErrOutputExhausted.
 QUERN_API ErrorCode Resample_Const(RealVector x, ResampleState* state, const ResampleConstSpec* settings, int32_t init,
                                    RealVector y, int32_t* outCount, int32_t antiAlias);
 QUERN_API ErrorCode CxResample_Const(ComplexVector x, CxResampleState* state, const ResampleConstSpec* settings,
@@ -194,8 +200,10 @@ typedef struct ResampleVariableSpec {
 // `lastTime` is the time of the output before the first. To go on, pass the signal from sample `consumed` on, the first
 // that a time which is left still needs, which may lie beyond the end of x: `lastTime` and the times that are left have
 // been moved back by that much. With antiAlias, `consumed` stops at the whole part of a positive `lastTime`, so that
-// the intervals are not rounded and a stream cut anywhere gives what one call gives. After an error both counts are 0,
-// and the times are as they were.
+// the intervals are not rounded, and is kept low enough for the times that are left; a stream cut anywhere then gives
+// what one call gives, as long as no time that the caller adds later needs a sample before `consumed`. With antiAlias,
+// a time t that follows the one before it by r > 1 needs the samples from about t − r·(L − 1)/(2·oversampling) on, for
+// a prototype of L values. After an error both counts are 0, and the times are as they were.
 QUERN_API ErrorCode Resample_Variable(RealVector x, RealVector times, const ResampleVariableSpec* settings,
                                       double* lastTime, int32_t* outCount, int32_t* consumed);
 QUERN_API ErrorCode CxResample_Variable(ComplexVector x, ComplexVector y, RealVector times,

@@ -68,6 +68,28 @@ TEST(Integral, AddsTheMeanOverEachNeighbourhood) {
   }
 }
 
+// Samples of ±1.5·2^1022, whose differences and weighted sums overflow while the results, over an interval of 4, do
+// not: each is the result for ±1.5 times 2^1022, to the bit.
+TEST(Calculus, KeepsItsSumsInRangeNearTheTop) {
+  const auto alternating = [](int32_t count, int exponent) {
+    return Tabulate(count, [=](int32_t i) { return std::ldexp(i % 2 ? -1.5 : 1.5, exponent); });
+  };
+  for (const int32_t method : {0, 1, 2, 3}) {
+    for (const bool derivative : {true, false}) {
+      const auto run = [&](int exponent) {
+        const Vector<> x = alternating(7, exponent), boundary = alternating(2, exponent);
+        EXPECT_EQ(derivative ? Derivative85(x, boundary, boundary, In(4.0), method)
+                             : Integral90(x, boundary, boundary, method, 4.0),
+                  kOk);
+        return x;
+      };
+      const Vector<> reference = run(0), large = run(1022);
+      for (double& value : reference) value = std::ldexp(value, 1022);
+      EXPECT_EQ(large, reference) << method << ' ' << derivative;
+    }
+  }
+}
+
 TEST(Calculus, OldFormsHaveOneMethodAndTheirOwnOrderOfChecks) {
   Vector<> x{1, 2, 4}, none;
   ErrorCode error;

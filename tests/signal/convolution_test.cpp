@@ -72,6 +72,97 @@ TEST(Convolution, KeepsTheProductOfLargeSpectraInRange) {
   EXPECT_TRUE(AllNear(y_2d, direct_2d, 1e-13 * 1e308));
 }
 
+// Values in [1/2, 1) times 2^exponent.
+template <class T, std::integral... Extents>
+Array<T, sizeof...(Extents)> Scaled(Random& random, int exponent, Extents... extents) {
+  Array<T, sizeof...(Extents)> values(extents...);
+  for (T& value : values) {
+    if constexpr (kIsComplex<T>) {
+      value = {std::ldexp(random.Uniform(0.5, 1), exponent), std::ldexp(random.Uniform(0.5, 1), exponent)};
+    } else {
+      value = std::ldexp(random.Uniform(0.5, 1), exponent);
+    }
+  }
+  return values;
+}
+
+// Every combination of two vectors and of two matrices through the transforms against the direct sums, which are sound
+// at any scale.
+template <class T>
+void ExpectTheTransformsToKeepTheirRange(int x_exponent, int h_exponent) {
+  const auto expect = [](auto combine, const auto& x, const auto& h, double tolerance) {
+    std::remove_cvref_t<decltype(x)> direct, by_fft;
+    ASSERT_EQ(combine(x, h, direct, kConvolutionDirect), kOk);
+    ASSERT_EQ(combine(x, h, by_fft, kConvolutionFft), kOk);
+    double largest = 0;
+    for (const auto& value : direct) largest = std::max(largest, Distance(value, decltype(value){}));
+    ASSERT_TRUE(std::isfinite(largest) && largest > 0);
+    EXPECT_TRUE(AllNear(by_fft, direct, tolerance * largest));
+  };
+  const auto vectors = [](bool correlate) {
+    return [=](const Vector<T>& x, const Vector<T>& h, const Vector<T>& y, int32_t algorithm) {
+      if constexpr (kIsComplex<T>) {
+        return CxConvolution(x, h, y, algorithm, correlate, kCorrelationRaw);
+      } else {
+        ErrorCode error;
+        if (correlate) {
+          Rxy80(x, h, y, &algorithm, kCorrelationUnbiased, &error);
+        } else {
+          ::Convolution(x, h, y, &algorithm, &error);
+        }
+        return error;
+      }
+    };
+  };
+  const auto matrices = [](bool correlate) {
+    return [=](const Matrix<T>& x, const Matrix<T>& h, const Matrix<T>& y, int32_t algorithm) {
+      if constexpr (kIsComplex<T>) {
+        return correlate ? CxCorrelation_2DH(x, h, y, algorithm) : CxConvolve_2DH(x, h, y, kConvolutionSame, algorithm);
+      } else {
+        return correlate ? Correlation_2DH(x, h, y, algorithm) : Convolve_2DH(x, h, y, kConvolutionSame, algorithm);
+      }
+    };
+  };
+  Random random;
+  for (const bool correlate : {false, true}) {
+    SCOPED_TRACE(correlate ? "correlation" : "convolution");
+    expect(vectors(correlate), Scaled<T>(random, x_exponent, 300), Scaled<T>(random, h_exponent, 300), 1e-12);
+    // The long one goes through the transform in blocks.
+    expect(vectors(correlate), Scaled<T>(random, x_exponent, 100000), Scaled<T>(random, h_exponent, 128), 1e-12);
+    expect(vectors(correlate), Scaled<T>(random, x_exponent, 128), Scaled<T>(random, h_exponent, 100000), 1e-12);
+    expect(matrices(correlate), Scaled<T>(random, x_exponent, 20, 20), Scaled<T>(random, h_exponent, 3, 3), 1e-12);
+  }
+}
+
+// The spectrum of 300 values of 2^1018 overflows, and that of values of 2^-1018 keeps few digits, while their products
+// with the other input lie well inside the range.
+TEST(Convolution, TransformsInputsNearTheEndsOfTheRange) {
+  for (const auto& [x_exponent, h_exponent] : {std::pair{1018, -60}, {-60, 1018}, {-1018, 60}, {1018, -1018}}) {
+    SCOPED_TRACE(testing::Message() << "2^" << x_exponent << " with 2^" << h_exponent);
+    ExpectTheTransformsToKeepTheirRange<double>(x_exponent, h_exponent);
+    ExpectTheTransformsToKeepTheirRange<Complex>(x_exponent, h_exponent);
+  }
+
+  // Their spectra multiply to 1e308 everywhere, which the inverse transform adds up 300 times.
+  const Vector<Complex> impulse(300), y;
+  impulse[0] = 1e154;
+  ASSERT_EQ(CxConvolution(impulse, impulse, y, kConvolutionFft, 0, 0), kOk);
+  Vector<Complex> expected(599);
+  expected[0] = 1e308;
+  EXPECT_TRUE(AllNear(y, expected, 1e-15 * 1e308));
+  ASSERT_EQ(CxConvolution(impulse, impulse, y, kConvolutionFft, 1, 0), kOk);
+  std::swap(expected[0], expected[299]);
+  EXPECT_TRUE(AllNear(y, expected, 1e-15 * 1e308));
+  const Vector<> real_impulse(300), real_y;
+  real_impulse[0] = 1e154;
+  ErrorCode error;
+  ::Convolution(real_impulse, real_impulse, real_y, In(int32_t{kConvolutionFft}), &error);
+  EXPECT_EQ(error, kOk);
+  EXPECT_TRUE(Close(real_y[0], 1e308, 1e-15));
+  ::AutoCorrelation(real_impulse, &error);
+  EXPECT_TRUE(Close(real_impulse[299], 1e308, 1e-15));
+}
+
 TEST(Correlation, HasLagZeroAtTheEndOfTheFirstInput) {
   const Vector<> x{1, 2, 3}, y{1, 1, 0, 4, 5}, out;
   const Vector<> expected[] = {
@@ -186,6 +277,49 @@ TEST(Deconvolution, RecoversTheQuotientWhereARootLiesNearABin) {
       EXPECT_EQ(::Deconvolution(x, h, &error), kOk);
       EXPECT_TRUE(AllNear(x, quotient, 3e-14)) << gap << ' ' << length;
     }
+  }
+}
+
+// The largest distance of x from q, over the largest part of q.
+double DistanceOver(const Vector<>& x, const Vector<>& q) {
+  if (x.size() != q.size()) return iDInf;
+  double distance = 0, largest = 0;
+  for (int32_t i = 0; i < q.size(); ++i) {
+    distance = std::max(distance, Distance(x[i], q[i]));
+    largest = std::max(largest, std::abs(q[i]));
+  }
+  return distance / largest;
+}
+
+// Long division runs through a recursion that flushes values below the smallest normal number to zero, and feeds the
+// loss back.
+TEST(Deconvolution, RecoversQuotientsNearTheBottomOfTheRange) {
+  for (const double scale : {1e-305, 1e-306, 1e-300 * 0x1p-60}) {
+    for (const Vector<>& h : {Vector<>{1, -(1 - 1e-12)}, Vector<>{1, 1}}) {
+      Random random;
+      const Vector<> quotient = Tabulate(999, [&](int32_t) { return scale * random.Normal(); });
+      const Vector<> x = ConvolutionBySums(quotient, h);
+      ErrorCode error;
+      EXPECT_EQ(::Deconvolution(x, h, &error), kOk);
+      EXPECT_LT(DistanceOver(x, quotient), 1e-12) << scale << ' ' << h;
+    }
+  }
+}
+
+// Long division by h magnifies the rounding errors of x by the response of 1/h, which grows without bound where a root
+// lies outside the unit circle. Where a bin of h is near zero too, the division of spectra may still be sound; if it
+// is not either, the call fails.
+TEST(Deconvolution, NeverDeliversAnExplodingQuotient) {
+  Random random;
+  const Vector<> quotient = random.Values(999), x = ConvolutionBySums(quotient, Vector<>{1, -(3 - 1e-12), 2 - 2e-12});
+  ErrorCode error;
+  EXPECT_EQ(::Deconvolution(x, Vector<>{1, -(3 - 1e-12), 2 - 2e-12}, &error), kOk);
+  EXPECT_LT(DistanceOver(x, quotient), 1e-5);
+
+  for (const Vector<>& h : {Vector<>{1e-20, 1, 1}, Vector<>{1, 2.5, 1, 1, 2.5, 1}}) {
+    const Vector<> dividend = ConvolutionBySums(random.Values(300), h);
+    EXPECT_EQ(::Deconvolution(dividend, h, &error), kErrSignificanceLost) << h;
+    EXPECT_TRUE(dividend.emptied());
   }
 }
 

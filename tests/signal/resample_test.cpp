@@ -342,6 +342,36 @@ TEST(ConstantRate, HasRoomForTheLastTimeOfItsGrid) {
   }
 }
 
+// y has room for ceil((historyCount + n)/dt) outputs, of the grid's own interval, and the first block with a single
+// tap fills it. A grid that starts before the first sample needs more.
+TEST(ConstantRate, SizesItsOutputByTheSamplesAndTheInterval) {
+  const Vector<> h{1}, history, taps, y;
+  const struct {
+    double dt, start;
+    int32_t size;
+  } cases[] = {{1, 0, 20}, {0.5, 0, 40}, {2, 0, 10}, {1.0 / 49, 0, 980}, {0.3, 0, 67}, {1, 0.5, 20}, {1, -2.5, 23}};
+  for (const auto& [dt, start, size] : cases) {
+    const ResampleConstSpec settings = {dt, kResampleLinear, start, h, 1};
+    ResampleState state = {history, 0, taps, 0, 0, 0, 0, 0, 0, 0};
+    int32_t count;
+    EXPECT_EQ(Resample_Const(Vector<>(20), &state, &settings, 1, y, &count, 0), kOk);
+    EXPECT_EQ(y.size(), size) << dt << ' ' << start;
+    EXPECT_EQ(count, size) << dt << ' ' << start;
+  }
+
+  // Each block of a stream, the history's samples included, at an interval of 3/4.
+  const Vector<> low_pass = LowPass257();
+  const ResampleConstSpec settings = {0.75, kResampleLinear, 0, low_pass, 32};
+  ResampleState state = {history, 0, taps, 0, 0, 0, 0, 0, 0, 0};
+  const Vector<> x = Random().Values(300);
+  for (int32_t done = 0, block = 1; done < x.size(); done += block, block += 17) {
+    const int32_t end = std::min(x.size(), done + block), samples = state.historyCount + (end - done);
+    int32_t count;
+    ASSERT_EQ(Resample_Const(Slice(x, done, end), &state, &settings, done == 0, y, &count, 0), kOk);
+    EXPECT_EQ(y.size(), (4 * samples + 2) / 3) << done;
+  }
+}
+
 TEST(VariableRate, ServesTheTimesThatItCanAndRebasesTheRest) {
   const Vector<> h = Triangle(), x{0, 1, 2, 3, 4, 5}, times{0.5, 1.25, 4.75, 5.5, 9};
   const ResampleVariableSpec settings = {kResampleLinear, 0, h, 4};
@@ -395,6 +425,37 @@ TEST(VariableRate, KeepsWhatALaterIntervalNeeds) {
   Append(Slice(first, 0, 3), &joined);
   Append(Slice(second, 0, 2), &joined);
   EXPECT_TRUE(AllNear(Vector<Complex>(joined), whole, 1e-13));
+}
+
+// Times that the caller adds after a cut: one that needs no sample before `consumed` gives what one call gives, bit for
+// bit, while one after a much wider interval would need samples that were passed on.
+TEST(VariableRate, ServesATimeAddedAfterACutAsOneCallWould) {
+  Vector<> h(65);
+  for (int32_t k = 0; k < h.size(); ++k) {
+    const double x = kPi * (k - 32) / 8;
+    h[k] = (k == 32 ? 1 : std::sin(x) / x) * (0.54 - 0.46 * std::cos(2 * kPi * k / 64)) / 8;
+  }
+  const ResampleVariableSpec settings = {kResampleLinear, 1, h, 8};
+  const Vector<Complex> x = Random().Values<Complex>(200);
+  for (const double added : {52.5, 53.0, 70.0}) {
+    const Vector<Complex> whole, first, second;
+    double last_time = 49;
+    int32_t count, consumed;
+    ASSERT_EQ(CxResample_Variable(x, whole, Vector<>{50.25, 51.5, added}, &settings, &last_time, &count, &consumed),
+              kOk);
+    ASSERT_EQ(count, 3);
+    last_time = 49;
+    ASSERT_EQ(CxResample_Variable(x, first, Vector<>{50.25, 51.5}, &settings, &last_time, &count, &consumed), kOk);
+    ASSERT_EQ(std::tuple(count, consumed), std::tuple(2, 47));
+    EXPECT_EQ(Slice(first, 0, 2), Slice(whole, 0, 2));
+    ASSERT_EQ(CxResample_Variable(Slice(x, consumed, x.size()), second, Vector<>{added - consumed}, &settings,
+                                  &last_time, &count, &consumed),
+              kOk);
+    ASSERT_EQ(count, 1);
+    // The filter after an interval r reaches back r·(65 - 1)/(2·8) samples.
+    const bool needs_no_earlier = added - (added - 51.5) * 4 >= 47;
+    EXPECT_EQ(second[0] == whole[2], needs_no_earlier) << added;
+  }
 }
 
 // The caller's side of a stream: what is left of the times goes back with the signal from `consumed` on and the next

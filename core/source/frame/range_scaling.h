@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "frame/complex.h"
+#include "frame/memory.h"
 
 namespace quern {
 
@@ -58,6 +59,39 @@ void ScaleByPowerOfTwo(T* x, int32_t count, int32_t exponent) {
     std::transform(parts, end, parts, [exponent](double part) { return std::ldexp(part, exponent); });
   }
 }
+
+// The exponent that ScaleIntoRange below would return for these values, which stay as they are.
+template <class T>
+int32_t ExponentIntoRange(const T* x, int32_t count, int32_t bound = 400) {
+  const double largest = LargestPart(x, count);
+  if (largest == 0 || !std::isfinite(largest)) return 0;
+  const int32_t magnitude = std::ilogb(largest);
+  return magnitude - std::clamp(magnitude, -bound, bound - 1);
+}
+
+// An input that must not change, as ScaleIntoRange would leave it: the values themselves where they lie in range, else
+// a scaled copy. `values` is null if there was no memory for the copy.
+//
+//   const InputInRange<double> scaled(x, n);
+//   if (!scaled.values) return kErrOutOfMemory;
+//   ... transform scaled.values into y ...
+//   ScaleByPowerOfTwo(y, count, scaled.exponent);
+template <class T>
+struct InputInRange {
+  InputInRange(const T* x, int32_t count, int32_t bound = 400) : exponent(ExponentIntoRange(x, count, bound)) {
+    if (exponent == 0) {
+      values = x;
+      return;
+    }
+    copy = ScratchCopy(x, count);
+    if (copy) ScaleByPowerOfTwo(copy.data(), count, -exponent);
+    values = copy;
+  }
+
+  int32_t exponent;
+  Scratch<T> copy;
+  const T* values;
+};
 
 // If the largest part lies outside [2^-bound, 2^bound], scales the values so that it comes just inside the nearer end.
 // Returns the exponent that undoes this: 0 for values that were in range, all zero or not finite.

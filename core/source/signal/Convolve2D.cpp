@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "signal/convolution.h"
 #include "transform/fir.h"
 #include "transform/fourier.h"
@@ -38,12 +39,14 @@ ErrorCode MultiplySpectra(Operand<T> x, Operand<T> h, ConvolutionSpan rows, Conv
   const PlanReference down(static_cast<int32_t>(full_rows)), across(static_cast<int32_t>(full_cols));
   if (!down || !across) return kErrOutOfMemory;
 
-  QUERN_TRY(Fft2D(across, down, x.values, x.rows, x.cols, 0, 0, 0, x_spectrum));
-  QUERN_TRY(Fft2D(across, down, h.values, h.rows, h.cols, 0, 0, 0, h_spectrum));
+  const InputInRange<T> scaled_x(x.values, x.rows * x.cols), scaled_h(h.values, h.rows * h.cols);
+  if (!scaled_x.values || !scaled_h.values) return kErrOutOfMemory;
+  QUERN_TRY(Fft2D(across, down, scaled_x.values, x.rows, x.cols, 0, 0, 0, x_spectrum));
+  QUERN_TRY(Fft2D(across, down, scaled_h.values, h.rows, h.cols, 0, 0, 0, h_spectrum));
   const int32_t count = down->n * across->n, excess = LowerForProduct(x_spectrum.data(), h_spectrum.data(), count);
   CxMultiplyArray(x_spectrum, h_spectrum, count, x_spectrum);
   QUERN_TRY(InverseFft2D(across, down, x_spectrum, 0, full.data()));
-  ScaleByPowerOfTwo(full.data(), count, excess);
+  ScaleByPowerOfTwo(full.data(), count, excess + scaled_x.exponent + scaled_h.exponent);
   for (int64_t r = rows.first; r < rows.first + rows.count; ++r) {
     y = std::copy_n(full + r * full_cols + cols.first, cols.count, y);
   }

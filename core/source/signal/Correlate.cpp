@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "signal/convolution.h"
 #include "transform/fourier.h"
 
@@ -60,11 +61,19 @@ ErrorCode Normalise(T* out, int32_t n, int32_t m, int32_t normalisation) {
 
 }  // namespace
 
+// The inputs are brought into range first: their spectra, and the sums that a normalisation divides, may overflow
+// where the result does not.
 template <class T>
 ErrorCode Correlate(const T* x, int32_t n, const T* y, int32_t m, int32_t algorithm, T* out, int32_t normalisation) {
   if (n < 1 || m < 1) return kErrEmptyInput;
-  QUERN_TRY(CorrelateRaw(x, n, y, m, algorithm, out));
-  return Normalise(out, n, m, normalisation);
+  const bool itself = x == y && n == m;
+  const InputInRange<T> scaled_x(x, n), scaled_y(y, itself ? 0 : m);
+  if (!scaled_x.values || (!itself && !scaled_y.values)) return kErrOutOfMemory;
+  const T* other = itself ? scaled_x.values : scaled_y.values;
+  QUERN_TRY(CorrelateRaw(scaled_x.values, n, other, m, algorithm, out));
+  const ErrorCode status = Normalise(out, n, m, normalisation);
+  ScaleByPowerOfTwo(out, n + (m - 1), scaled_x.exponent + (itself ? scaled_x.exponent : scaled_y.exponent));
+  return status;
 }
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "signal/decimate.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "frame/complex.h"
@@ -12,12 +14,27 @@ void Pick(const T* x, int32_t first, int32_t factor, T* y, int32_t count) {
   for (int32_t k = 0; k < count; ++k) y[k] = x[first + k * factor];
 }
 
+bool IsFinite(double x) { return std::isfinite(x); }
+bool IsFinite(Complex z) { return std::isfinite(z.re) && std::isfinite(z.im); }
+
+// The mean of `sum` and the samples from x to end, over `factor`. Where their total overflows and the mean need not, it
+// is taken again of the samples over 2^32, which the mean undoes; elsewhere nothing changes.
+template <class T>
+T MeanOf(const T* x, const T* end, T sum, int32_t factor) {
+  const T total = std::accumulate(x, end, sum);
+  if (IsFinite(total) || !IsFinite(sum) || !std::all_of(x, end, [](T v) { return IsFinite(v); })) return total / factor;
+  constexpr double kLowering = 0x1p-32;
+  T lowered = sum * kLowering;
+  for (; x != end; ++x) lowered += *x * kLowering;
+  return lowered / factor / kLowering;
+}
+
 // Completes `count` means, the first of which has `pending` samples in `sum` already. Returns the first sample left.
 template <class T>
 const T* Average(const T* x, int32_t factor, int32_t* pending, T* sum, T* y, int32_t count) {
   for (int32_t k = 0; k < count; ++k) {
     const T* end = x + (factor - *pending);
-    y[k] = std::accumulate(x, end, *sum) / factor;
+    y[k] = MeanOf(x, end, *sum, factor);
     x = end;
     *pending = 0;
     *sum = T{};

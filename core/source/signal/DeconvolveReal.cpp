@@ -1,13 +1,15 @@
 // Division of spectra is fast, and its error is about ε·max|H|/min|H| of the quotient's size. Long division, by the
 // recursion of 1/h, makes an error of about ε·‖g‖₁·‖h‖₁, g the response of 1/h over the quotient's length: small
 // where the roots of h lie inside the unit circle, or just outside it, however near a bin they are. Each is used where
-// it is the better, and long division always where a bin of H is no more than rounding.
+// it is the better, long division also where a bin of H is no more than rounding unless its error grows beyond 1 there,
+// and neither where both would keep no digit.
 
 #include <algorithm>
 #include <cmath>
 
 #include "frame/floating.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "signal/convolution.h"
 #include "signal/iir.h"
 #include "transform/fourier.h"
@@ -77,23 +79,36 @@ ErrorCode LongDivisionError(const double* h, int32_t m, int32_t count, double bo
   return kOk;
 }
 
-// Whether long division by h would be more accurate than the division of its spectrum, where the recursion's work is
-// no more than a fraction of a second.
-ErrorCode IsLongDivisionBetter(const double* spectrum, int32_t size, const double* h, int32_t m, int32_t count,
-                               bool* better) {
+enum class Division { kSpectral, kLong, kNeither };
+
+// The division of the smaller expected error, where the recursion's work is no more than a fraction of a second. Where
+// a bin of H is no more than rounding, whatever the work, long division is taken unless its error would exceed 1 or
+// four times that of the spectra; and neither where both errors would exceed 1.
+ErrorCode ChooseDivision(const double* spectrum, int32_t size, const double* h, int32_t m, int32_t count,
+                         Division* division) {
   constexpr double kMostWork = 0x1p27, kMargin = 4;
   const auto delay = static_cast<int32_t>(std::find_if(h, h + m, [](double tap) { return tap != 0; }) - h);
-  *better = delay == m;
+  *division = Division::kLong;
+  if (delay == m) return kOk;
+  const bool spectral_zero = HasSpectralZero(spectrum, size, h, m);
   const double spectral = SpectralDivisionError(spectrum, size);
   const int32_t num_taps = m - delay, length = count + delay;
-  if (*better || static_cast<double>(num_taps) * length > kMostWork) return kOk;
-  // Long division's error is at least that of its first step.
-  double scale = 0;
-  for (int32_t k = delay; k < m; ++k) scale += std::abs(h[k]);
-  if (!(spectral > kMargin * kEpsilon * scale / std::abs(h[delay]))) return kOk;
+  if (!spectral_zero) {
+    *division = Division::kSpectral;
+    if (static_cast<double>(num_taps) * length > kMostWork) return kOk;
+    // Long division's error is at least that of its first step.
+    double scale = 0;
+    for (int32_t k = delay; k < m; ++k) scale += std::abs(h[k]);
+    if (!(spectral > kMargin * kEpsilon * scale / std::abs(h[delay]))) return kOk;
+  }
+  const double bound = spectral_zero ? std::min(kMargin * spectral, 1.0) : spectral / kMargin;
   double error;
-  QUERN_TRY(LongDivisionError(h + delay, num_taps, length, spectral / kMargin, &error));
-  *better = kMargin * error < spectral;
+  QUERN_TRY(LongDivisionError(h + delay, num_taps, length, bound, &error));
+  if (!spectral_zero) {
+    if (kMargin * error < spectral) *division = Division::kLong;
+  } else if (!(error <= bound)) {
+    *division = spectral < 1 ? Division::kSpectral : Division::kNeither;
+  }
   return kOk;
 }
 
@@ -113,26 +128,35 @@ ErrorCode DivideLong(const double* x, int32_t n, const double* h, int32_t m, dou
 
 }  // namespace
 
+// x and h are brought into range first, since the recursion of long division flushes values below the smallest normal
+// number to zero.
 ErrorCode DeconvolveReal(const double* x, int32_t n, const double* h, int32_t m, double* quotient) {
   if (n < 1 || m < 1) return kErrEmptyInput;
   if (m > n) return kErrInconsistentSizes;
   const int64_t power_of_two = int64_t{1} << CeilLog2(n);
   Scratch<double> padded(power_of_two), dividend(power_of_two);
-  if (!padded || !dividend) return kErrOutOfMemory;
+  const InputInRange<double> scaled_x(x, n), scaled_h(h, m);
+  if (!padded || !dividend || !scaled_x.values || !scaled_h.values) return kErrOutOfMemory;
   const auto size = static_cast<int32_t>(power_of_two);
+  const int32_t count = n - m + 1;
 
-  PadWithZeros(h, m, padded.data(), size);
-  return WithSpectrum(padded.data(), size, [&](const qxfft_table* table, const double* divisor) -> ErrorCode {
-    bool long_division = HasSpectralZero(divisor, size, h, m);
-    if (!long_division) QUERN_TRY(IsLongDivisionBetter(divisor, size, h, m, n - m + 1, &long_division));
-    if (long_division) return DivideLong(x, n, h, m, quotient);
-    PadWithZeros(x, n, padded.data(), size);
-    QUERN_TRY(Dft(table, padded, dividend));
-    DivideSpectra(dividend, divisor, size);
-    QUERN_TRY(InverseDft(table, dividend, padded));
-    std::copy_n(padded.data(), n - m + 1, quotient);
-    return kOk;
-  });
+  PadWithZeros(scaled_h.values, m, padded.data(), size);
+  const ErrorCode status =
+      WithSpectrum(padded.data(), size, [&](const qxfft_table* table, const double* divisor) -> ErrorCode {
+        Division division = Division::kNeither;
+        QUERN_TRY(ChooseDivision(divisor, size, scaled_h.values, m, count, &division));
+        if (division == Division::kNeither) return kErrSignificanceLost;
+        if (division == Division::kLong) return DivideLong(scaled_x.values, n, scaled_h.values, m, quotient);
+        PadWithZeros(scaled_x.values, n, padded.data(), size);
+        QUERN_TRY(Dft(table, padded, dividend));
+        DivideSpectra(dividend, divisor, size);
+        QUERN_TRY(InverseDft(table, dividend, padded));
+        std::copy_n(padded.data(), count, quotient);
+        return kOk;
+      });
+  if (status != kOk) return status;
+  ScaleByPowerOfTwo(quotient, count, scaled_x.exponent - scaled_h.exponent);
+  return kOk;
 }
 
 }  // namespace quern

@@ -193,12 +193,48 @@ ErrorCode AdvanceResampleGrid(ResampleInterval interval, int32_t* pos, double* f
   return kOk;
 }
 
+namespace {
+
+// a + b, where the fractions are multiples of 2^-52, exactly.
+ResampleInterval AddIntervals(ResampleInterval a, ResampleInterval b) {
+  ResampleInterval sum = {a.whole + b.whole, a.part + b.part};
+  if (sum.part >= 1) {
+    sum.part -= 1;
+    sum.whole += 1;
+  }
+  return sum;
+}
+
+// k·interval, exactly while its whole part stays below 2^53.
+ResampleInterval MultipleOf(ResampleInterval interval, int64_t k) {
+  ResampleInterval sum = {0, 0};
+  for (; k > 0; k >>= 1, interval = AddIntervals(interval, interval)) {
+    if (k & 1) sum = AddIntervals(sum, interval);
+  }
+  return sum;
+}
+
+bool IsBelow(ResampleInterval a, ResampleInterval b) {
+  return a.whole < b.whole || (a.whole == b.whole && a.part < b.part);
+}
+
+}  // namespace
+
 int64_t ResampleOutputCapacity(int64_t samples, int32_t pos, double frac, double dt) {
+  constexpr int64_t kBeyond = int64_t{1} << 32;
   const ResampleInterval interval = ResampleIntervalOf(dt);
-  const double span = static_cast<double>(samples - pos) - frac;
-  if (!(span > 0)) return 0;
-  // The quotient errs by a few units in its last place, and its ceiling by one at most.
-  return static_cast<int64_t>(std::min(std::ceil(span / (interval.whole + interval.part)) + 1, 0x1p32));
+  // The distance from the earlier of the time and 0 to the end of the samples.
+  const int64_t first = std::min<int64_t>(pos, 0), whole = samples - first;
+  const bool fraction = pos < 0 && frac > 0;
+  const ResampleInterval distance = {static_cast<double>(whole - fraction), fraction ? 1 - frac : 0};
+  if (!(distance.whole > 0 || distance.part > 0)) return 0;
+  if (interval.whole == 0 && interval.part == 0) return kBeyond;
+  // The least k for which k·interval reaches the distance, from a quotient that errs by a few units in its last place.
+  const double quotient = (distance.whole + distance.part) / (interval.whole + interval.part);
+  auto k = static_cast<int64_t>(std::min(std::ceil(quotient), static_cast<double>(kBeyond)));
+  while (k > 0 && !IsBelow(MultipleOf(interval, k - 1), distance)) --k;
+  while (k < kBeyond && IsBelow(MultipleOf(interval, k), distance)) ++k;
+  return k;
 }
 
 template <class T>

@@ -1,8 +1,10 @@
 // Finite differences and sliding Newton–Cotes means (Abramowitz and Stegun, sections 25.3 and 25.4).
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
+#include "frame/range_scaling.h"
 #include "quern/signal.h"
 #include "signal/calculus.h"
 
@@ -37,6 +39,24 @@ ErrorCode Slide(const double* x, int32_t n, const double* initial, const double*
   return kOk;
 }
 
+// Samples above this in magnitude may make a weighted sum or a difference overflow, where the result need not: they
+// are taken over 2^8, which the result undoes exactly. Below it, nothing changes.
+constexpr double kLargeSample = 0x1p1016, kLowering = 0x1p-8;
+
+bool HasLargeSample(const double* x, int32_t n, const double* initial, const double* final, BoundaryCounts counts) {
+  return std::max({LargestMagnitude(x, n), LargestMagnitude(initial, counts.initial),
+                   LargestMagnitude(final, counts.final)}) > kLargeSample;
+}
+
+template <class Stencil>
+auto Lowered(Stencil stencil) {
+  return [=](const double* w) {
+    const double lowered[] = {w[-2] * kLowering, w[-1] * kLowering, w[0] * kLowering, w[1] * kLowering,
+                              w[2] * kLowering};
+    return stencil(lowered + 2);
+  };
+}
+
 }  // namespace
 
 BoundaryCounts DerivativeBoundary(int32_t method) { return LookUp(kDerivativeBoundaries, method); }
@@ -46,9 +66,12 @@ ErrorCode DerivativeCore(double* x, int32_t n, const double* initial, const doub
                          double dt) {
   if (n < 1) return kErrEmptyInput;
   if (!(dt > 0)) return kErrSampleInterval;
+  const BoundaryCounts counts = DerivativeBoundary(method);
+  const bool large = HasLargeSample(x, n, initial, final, counts);
   const auto differentiate = [=](double scale, auto difference) {
-    return Slide(x, n, initial, final, DerivativeBoundary(method), y ? y : x,
-                 [=](const double* w) { return difference(w) * scale; });
+    return Slide(x, n, initial, final, counts, y ? y : x, [=, lowered = Lowered(difference)](const double* w) {
+      return large ? lowered(w) * scale / kLowering : difference(w) * scale;
+    });
   };
   switch (method) {
     case kDerivativeCentral2: return differentiate(0.5 / dt, [](auto w) { return w[1] - w[-1]; });
@@ -64,9 +87,16 @@ ErrorCode IntegralCore(double* x, int32_t n, const double* initial, const double
                        double dt) {
   if (n < 1) return kErrEmptyInput;
   if (!(dt > 0)) return kErrSampleInterval;
+  const BoundaryCounts counts = IntegralBoundary(method);
+  const bool large = HasLargeSample(x, n, initial, final, counts);
   const auto integrate = [=](double scale, auto weighted_sum) {
-    return Slide(x, n, initial, final, IntegralBoundary(method), y ? y : x,
-                 [=, total = 0.0](const double* w) mutable { return total = std::fma(weighted_sum(w), scale, total); });
+    // With large samples the running total is kept over 2^8 too.
+    return Slide(x, n, initial, final, counts, y ? y : x,
+                 [=, lowered = Lowered(weighted_sum), total = 0.0](const double* w) mutable {
+                   if (!large) return total = std::fma(weighted_sum(w), scale, total);
+                   total = std::fma(lowered(w), scale, total);
+                   return total / kLowering;
+                 });
   };
   switch (method) {
     case kRunningIntegralTrapezoid: return integrate(dt / 2, [](auto w) { return w[-1] + w[0]; });

@@ -11,6 +11,12 @@
 
 namespace quern {
 
+// ConvolveReal and ConvolveCx, with each input of the transforms first brought into range by a power of two, which the
+// result undoes: the spectrum of an input near either end of the range would overflow or lose its digits, while the
+// convolution itself need not.
+template <class T>
+ErrorCode ConvolveInRange(const T* x, int32_t n, const T* h, int32_t m, int32_t algorithm, T* y);
+
 // An unknown normalisation is reported after the raw correlation has been stored.
 template <class T>
 ErrorCode Correlate(const T* x, int32_t n, const T* y, int32_t m, int32_t algorithm, T* out, int32_t normalisation);

@@ -65,8 +65,9 @@ ErrorCode StartResampleGrid(double time, int32_t* pos, double* frac);
 // The next time of the grid. Code: kErrLengthTooLarge past the range of int32_t.
 ErrorCode AdvanceResampleGrid(ResampleInterval interval, int32_t* pos, double* frac);
 
-// At least as many outputs as so many samples, the history's included, can complete from the time pos + frac on, and
-// at most one more; or a number beyond 32 bits.
+// The number of times of the grid from the earlier of pos + frac and 0 that lie before the end of so many samples, the
+// history's included: ceil(samples/interval) for a time that is not negative, and at least as many outputs as can
+// complete. Or a number beyond 32 bits.
 int64_t ResampleOutputCapacity(int64_t samples, int32_t pos, double frac, double dt);
 
 // Writes the outputs that x completes, and advances the stream. An error leaves the history as it was.
