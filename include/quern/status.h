@@ -156,7 +156,8 @@ enum {
   kErrTransformLength = -20115,
   // An iteration met a NaN.
   kErrNaNInIteration = -20116,
-  // The argument of a Bessel function is too large for any precision.
+  // No digit of the result would be right: the argument of a Bessel function is too large for any precision, or a
+  // deconvolution is too ill-conditioned for either of its methods.
   kErrSignificanceLost = -20117,
   // A bounded fit has fewer points than free coefficients.
   kErrUnderdetermined = -20127,
