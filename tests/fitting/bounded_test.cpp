@@ -102,6 +102,33 @@ TEST(BoundedFit, NarrowRangeFarFromTheOrigin) {
   }
 }
 
+// Far from x = 0 the amplitude at x = 0 is astronomic, or does not exist in doubles, where that near the data does.
+TEST(BoundedFit, DecaysAndGrowthsFarFromTheOrigin) {
+  const Vector<> x = Tabulate(40, [](int32_t i) { return 1000 + 2.0 * i / 39; });
+  const Vector<> y = Map(x, [](double v) { return 3 * std::exp(-0.5 * (v - 1000)) + 1; });
+  for (const int32_t method : {kFitLeastSquares, kFitLeastAbsolute, kFitBisquare}) {
+    // 3·exp(500), from mpmath.
+    EXPECT_TRUE(AllClose(Bounded(kExponential, {y, x}, {}, {}, method).coef, {4.2107766535585122e217, -0.5, 1}, 1e-9));
+  }
+
+  Random random(7);
+  for (int32_t trial = 0; trial < 200; ++trial) {
+    const double origin = trial % 2 ? 100 : 1000, span = random.Uniform(1, 20);
+    const int32_t n = random.Integer(10, 60);
+    // A change by a factor of e^0.5 to e^4 over the data, with an amplitude at x = 0 that is a double.
+    const double change = random.Uniform(0.5, 4) * (random.Uniform() < 0 ? -1 : 1);
+    const double rate = std::clamp(change / span, -650 / origin, 650 / origin);
+    const Vector<> truth{random.Uniform(0.5, 5) * (random.Uniform() < 0 ? -1 : 1), rate, random.Uniform(-5, 5)};
+    const Vector<> t = Tabulate(n, [&](int32_t i) { return span * i / (n - 1); });
+    const Vector<> clean = Sample(kExponential, truth, t);
+    for (const int32_t method : {kFitLeastSquares, kFitLeastAbsolute, kFitBisquare}) {
+      const Call fit = Bounded(kExponential, {clean, Map(t, [&](double v) { return v + origin; })}, {}, {}, method);
+      ASSERT_EQ(fit.status, kOk) << trial << ", " << method;
+      EXPECT_TRUE(AllNear(fit.y, clean, 1e-6 * std::abs(truth[0]))) << trial << ", " << method << ": " << fit.coef;
+    }
+  }
+}
+
 TEST(BoundedFit, BisquareHonoursAnActiveBound) {
   const Reference line = References()[kLine], curve = References()[kLogarithm];
   EXPECT_TRUE(AllNear(Bounded(kLine, {line.with_outliers(), line.x()}, {0.21, -9}, {9, 9}, kFitBisquare).coef,

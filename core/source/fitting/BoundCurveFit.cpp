@@ -76,19 +76,23 @@ ErrorCode WarmUp(const BoundedModel& model, const FitPoints& points, int32_t lim
   return Refine(model, rough, std::max(limit, 1), kFirstDamping, coef, nullptr);
 }
 
-// The power law is an exponential in log x. The warm-up measures that abscissa from the middle of the data, where
-// the normal equations are best conditioned.
+// The power law is an exponential in log x. The start and the warm-up measure that abscissa from the middle of the
+// data, where the normal equations are best conditioned and where an amplitude exists that the raw abscissa may put
+// beyond the range of doubles.
 ErrorCode StartGrowth(const Request& request, bool in_log_x, bool estimate, int32_t limit, CurveCoefficients& coef) {
   const FitPoints& p = request.points;
   Scratch<double> t(p.n);
   if (!t) return kErrOutOfMemory;
   for (int32_t i = 0; i < p.n; ++i) t[i] = in_log_x ? std::log(p.x[i]) : p.x[i];
-  if (estimate) QUERN_TRY(ExpFitStartGuess(t, p.y, p.w, p.n, coef.data()));
-
   double middle;
   QUERN_TRY(Mean(t, p.n, &middle));
   for (int32_t i = 0; i < p.n; ++i) t[i] -= middle;
+
   CurveCoefficients centred{coef[0] * std::exp(coef[1] * middle), coef[1], coef[2]};
+  if (estimate) {
+    QUERN_TRY(ExpFitStartGuess(t, p.y, p.w, p.n, centred.data()));
+    coef = {centred[0] * std::exp(-centred[1] * middle), centred[1], centred[2]};
+  }
   QUERN_TRY(WarmUp(kExponential, {t, p.y, p.w, p.n}, limit, request.tolerance, centred));
   centred[0] *= std::exp(-centred[1] * middle);
   if (std::isnormal(centred[0])) coef = centred;
