@@ -76,6 +76,29 @@ ErrorCode WarmUp(const BoundedModel& model, const FitPoints& points, int32_t lim
   return Refine(model, rough, std::max(limit, 1), kFirstDamping, coef, nullptr);
 }
 
+double MeanAbsoluteResidual(const BoundedModel& model, const FitPoints& points, CurveCoefficients coef) {
+  return MeanPenalty(Penalty::kAbsolute, points.w, points.n, [&](int32_t i) {
+    return points.y[i] - model.value(points.x[i], coef.data(), model.size, model.data);
+  });
+}
+
+// Least squares can give a far point or two the curve to themselves, and a robust fit from there stays with them. The
+// robust fit from a start that such points do not pull replaces the warm-up if its mean absolute residual is less.
+ErrorCode RestartResistantly(const Request& request, const FitPoints& points, int32_t limit, CurveCoefficients& coef) {
+  CurveCoefficients other{};
+  ErrorCode status = ExpFitResistantStart(points.x, points.y, points.w, points.n, other.data());
+  if (!Failed(status)) {
+    const Request robust{points, nullptr, nullptr, request.method, nullptr, std::sqrt(request.tolerance)};
+    status = Refine(kExponential, robust, std::max(limit, 1), kFirstDamping, other, nullptr);
+  }
+  if (status == kErrOutOfMemory) return status;
+  const double current = MeanAbsoluteResidual(kExponential, points, coef);
+  if (!Failed(status) && (MeanAbsoluteResidual(kExponential, points, other) < current || std::isnan(current))) {
+    coef = other;
+  }
+  return kOk;
+}
+
 // The power law is an exponential in log x. The start and the warm-up measure that abscissa from the middle of the
 // data, where the normal equations are best conditioned and where an amplitude exists that the raw abscissa may put
 // beyond the range of doubles.
@@ -94,6 +117,9 @@ ErrorCode StartGrowth(const Request& request, bool in_log_x, bool estimate, int3
     coef = {centred[0] * std::exp(-centred[1] * middle), centred[1], centred[2]};
   }
   QUERN_TRY(WarmUp(kExponential, {t, p.y, p.w, p.n}, limit, request.tolerance, centred));
+  if (estimate && request.method != kFitLeastSquares) {
+    QUERN_TRY(RestartResistantly(request, {t, p.y, p.w, p.n}, limit, centred));
+  }
   centred[0] *= std::exp(-centred[1] * middle);
   if (std::isnormal(centred[0])) coef = centred;
   return kOk;

@@ -15,17 +15,28 @@ constexpr int64_t kGaussianStartSteps = 10, kGaussianRefitSteps = 5;
 // solve(points, is_start, fit) is the curve's least-squares fit.
 template <class Solve>
 ErrorCode LeastAbsoluteFit(const Curve& curve, const FitPoints& points, const FitOutputs& outputs,
-                           const FitStopping& stopping, int32_t* passes, Solve solve) {
+                           const FitStopping& stopping, int32_t* passes, Solve solve,
+                           ResistantStart resistant = nullptr) {
   CurveFit fit;
   QUERN_TRY(solve(points, true, fit));
   Scratch<double> weights(points.n), work(points.n);
   if (!weights || !work) return kErrOutOfMemory;
-  QUERN_TRY(DescendAbsoluteResidual(curve, points, stopping, fit.coef, passes, [&] {
-    for (int32_t i = 0; i < points.n; ++i) weights[i] = curve.Residual(points, fit.coef.data(), i);
-    ToLeastAbsoluteWeights(weights, points.w, points.n, work);
-    return solve(points.WithWeights(weights), false, fit);
-  }));
-  outputs.Store(curve, points, fit.coef, Penalty::kAbsolute);
+  const auto descend = [&](CurveCoefficients& coef, int32_t* count) {
+    fit.coef = coef;
+    const ErrorCode status = DescendAbsoluteResidual(curve, points, stopping, fit.coef, count, [&] {
+      for (int32_t i = 0; i < points.n; ++i) weights[i] = curve.Residual(points, fit.coef.data(), i);
+      ToLeastAbsoluteWeights(weights, points.w, points.n, work);
+      return solve(points.WithWeights(weights), false, fit);
+    });
+    coef = fit.coef;
+    return status;
+  };
+  CurveCoefficients coef = fit.coef;
+  int32_t count = 0;
+  QUERN_TRY(descend(coef, &count));
+  QUERN_TRY(TryResistantStart(curve, points, resistant, descend, coef, &count));
+  *passes = count;
+  outputs.Store(curve, points, coef, Penalty::kAbsolute);
   return kOk;
 }
 
@@ -39,7 +50,8 @@ ErrorCode LARExpFit(const double* x, double* y, const double* w, int32_t n, doub
     return SolveExponential(points, method, is_start ? guess : fit.coef.data(), stopping, fit);
   };
   const FitOutputs outputs{{a, b}, y, fitted, residual};
-  return LeastAbsoluteFit(ExponentialCurve(), PointsToFit(x, y, w, n), outputs, stopping, iterations, solve);
+  return LeastAbsoluteFit(ExponentialCurve(), PointsToFit(x, y, w, n), outputs, stopping, iterations, solve,
+                          ResistantExponentialStart);
 }
 
 ErrorCode LARPowerFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* a, double* b,
@@ -49,7 +61,8 @@ ErrorCode LARPowerFit(const double* x, double* y, const double* w, int32_t n, do
     return SolvePower(points, is_start ? guess : fit.coef.data(), stopping, fit);
   };
   const FitOutputs outputs{{a, b}, y, fitted, residual};
-  return LeastAbsoluteFit(PowerCurve(), PointsToFit(x, y, w, n), outputs, stopping, iterations, solve);
+  return LeastAbsoluteFit(PowerCurve(), PointsToFit(x, y, w, n), outputs, stopping, iterations, solve,
+                          ResistantPowerStart);
 }
 
 ErrorCode LARLogFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* a, double* b,

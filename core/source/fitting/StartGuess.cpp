@@ -86,6 +86,11 @@ CurveCoefficients MomentsAbove(const FitPoints& points, double sign) {
   return coef;
 }
 
+// The value at the vertex of a parabola, or 0 if it has none.
+double VertexValue(const double* p) {
+  return std::isfinite(p[2]) && std::abs(p[2]) > kEpsilon ? p[0] - p[1] * p[1] / (4 * p[2]) : 0;
+}
+
 }  // namespace
 
 ErrorCode ExpFitStartGuess(const double* x, const double* y, const double* w, int32_t n, double* coef) {
@@ -94,9 +99,27 @@ ErrorCode ExpFitStartGuess(const double* x, const double* y, const double* w, in
   double p[3];
   QUERN_TRY(PolyFit(copy, y, w, n, 2, kLeastSquaresSvd, nullptr, nullptr, 0, nullptr, p, nullptr, kFitLeastSquares,
                     nullptr, 0, 0));
-  coef[2] = std::isfinite(p[2]) && std::abs(p[2]) > kEpsilon ? p[0] - p[1] * p[1] / (4 * p[2]) : 0;
+  coef[2] = VertexValue(p);
   for (int32_t i = 0; i < n; ++i) copy[i] = y[i] - coef[2];
   return ExpFit(x, copy, w, n, nullptr, &coef[0], &coef[1], nullptr, kExpFitLinearised, nullptr, nullptr, 0, 0);
+}
+
+ErrorCode ExpFitResistantStart(const double* x, const double* y, const double* w, int32_t n, double* coef) {
+  constexpr int32_t kPasses = 50;
+  const Scratch<double> copy = ScratchCopy(x, n);
+  if (!copy) return kErrOutOfMemory;
+  double p[3];
+  int32_t passes = kPasses;
+  QUERN_TRY(PolyFit(copy, y, w, n, 2, kLeastSquaresSvd, nullptr, nullptr, 0, nullptr, p, nullptr, kFitBisquare, &passes,
+                    0, 0));
+  const double offset = VertexValue(p);
+  for (int32_t i = 0; i < n; ++i) copy[i] = y[i] - offset;
+  CurveCoefficients curve{};
+  QUERN_TRY(EstimateResistantStart({x, copy, WeightsOrNone(w, n), n}, false, curve));
+  coef[0] = curve[0];
+  coef[1] = curve[1];
+  coef[2] = offset;
+  return kOk;
 }
 
 ErrorCode GaussianFitStartGuess(const double* x, const double* y, const double* w, int32_t n, double* coef) {

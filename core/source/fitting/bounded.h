@@ -57,6 +57,10 @@ std::remove_pointer_t<GradHessFunction> ExpGradHessFun, PowerGradHessFun, Gaussi
 // Amplitude, rate and offset. The offset is the vertex of a parabola through the data.
 ErrorCode ExpFitStartGuess(const double* x, const double* y, const double* w, int32_t n, double* coef);
 
+// The same from the bisquare parabola and the line of the least absolute residual through the logarithms, for the
+// robust fits, which the far points that pull least squares must not mislead.
+ErrorCode ExpFitResistantStart(const double* x, const double* y, const double* w, int32_t n, double* coef);
+
 // Amplitude, centre, width and offset, of a peak or of a dip.
 // Codes: kErrMissingInput if one cannot be judged.
 ErrorCode GaussianFitStartGuess(const double* x, const double* y, const double* w, int32_t n, double* coef);

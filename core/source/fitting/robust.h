@@ -93,6 +93,42 @@ ErrorCode DescendAbsoluteResidual(const Curve& curve, const FitPoints& points, c
   return kOk;
 }
 
+// A start that outliers do not pull: the line of the least absolute residual through log |y| against x, or log x, for
+// the points on the side of zero where most are. Where least squares give a far point or two the curve to themselves,
+// the robust fits of the exponential and the power law take this as a second start.
+// Codes: kErrTooFewPoints for fewer than two such points; kErrNonFinite for an amplitude beyond the doubles; those of
+// the line.
+ErrorCode EstimateResistantStart(const FitPoints& points, bool in_log_x, CurveCoefficients& coef);
+inline ErrorCode ResistantExponentialStart(const FitPoints& points, CurveCoefficients& coef) {
+  return EstimateResistantStart(points, false, coef);
+}
+inline ErrorCode ResistantPowerStart(const FitPoints& points, CurveCoefficients& coef) {
+  return EstimateResistantStart(points, true, coef);
+}
+
+// A second start for a robust fit, or null for none.
+using ResistantStart = ErrorCode (*)(const FitPoints& points, CurveCoefficients& coef);
+
+// Runs fit(coef, passes), which reweights from `coef` and updates it, from the start that `resistant` gives, and keeps
+// the result if its mean absolute residual is less than that of `coef`. A start that cannot be had, or a fit from it
+// that fails, leaves `coef` and `passes` as they are, unless memory ran out.
+template <class Fit>
+ErrorCode TryResistantStart(const Curve& curve, const FitPoints& points, ResistantStart resistant, Fit fit,
+                            CurveCoefficients& coef, int32_t* passes) {
+  if (!resistant) return kOk;
+  CurveCoefficients other{};
+  int32_t other_passes = 0;
+  ErrorCode status = resistant(points, other);
+  if (!Failed(status)) status = fit(other, &other_passes);
+  if (status == kErrOutOfMemory) return status;
+  const double current = curve.Measure(Penalty::kAbsolute, points, coef.data());
+  if (!Failed(status) && (curve.Measure(Penalty::kAbsolute, points, other.data()) < current || std::isnan(current))) {
+    coef = other;
+    *passes = other_passes;
+  }
+  return kOk;
+}
+
 // Every robust line through two points, whatever their weights. It takes no pass.
 ErrorCode LineThroughTwoPoints(const FitPoints& points, const FitOutputs& outputs, int32_t* passes);
 
