@@ -132,7 +132,7 @@ ErrorCode StartGaussian(const Request& request, bool estimate, int32_t limit, Cu
   QUERN_TRY(WarmUp(kGaussian, p, limit, request.tolerance, coef));
   // When the most extreme point is a spike, least squares from the start values can fit the spike alone, and the
   // robust weights then reject every point that shapes the peak.
-  if (estimate && request.method == kFitBisquare) {
+  if (estimate && request.method != kFitLeastSquares) {
     QUERN_TRY(GaussianFitRobustStart(p.x, p.y, p.w, p.n, limit, request.tolerance, coef.data()));
   }
   // The curve does not care for the sign of the width, but its bounds do.
