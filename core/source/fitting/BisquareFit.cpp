@@ -28,7 +28,7 @@ ErrorCode BisquareFit(const Curve& curve, const FitPoints& points, const FitOutp
   CurveCoefficients coef = fit.coef;
   int32_t passes = 0;
   QUERN_TRY(reweight(coef, &passes));
-  QUERN_TRY(TryResistantStart(curve, points, resistant, reweight, coef, &passes));
+  QUERN_TRY(TryResistantStart(curve, points, resistant, RobustMeasure::kBisquareLoss, reweight, coef, &passes));
   *iterations = passes;
   outputs.Store(curve, points, coef);
   return kOk;
@@ -67,7 +67,8 @@ ErrorCode BiGaussFit(const double* x, double* y, const double* w, int32_t n, dou
     return SolveGaussian(points, fit.coef.data(), FitStopping(kGaussianRefitLimit, kGaussianRefitTolerance, tol2), fit);
   };
   const FitOutputs outputs{{amplitude, centre, width}, y, fitted, mse};
-  return BisquareFit(GaussianCurve(), PointsToFit(x, y, w, n), outputs, iterations, tol, solve);
+  return BisquareFit(GaussianCurve(), PointsToFit(x, y, w, n), outputs, iterations, tol, solve,
+                     guess ? nullptr : ResistantGaussianStart);
 }
 
 ErrorCode BiLinearFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* slope,

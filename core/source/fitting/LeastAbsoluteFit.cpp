@@ -34,7 +34,7 @@ ErrorCode LeastAbsoluteFit(const Curve& curve, const FitPoints& points, const Fi
   CurveCoefficients coef = fit.coef;
   int32_t count = 0;
   QUERN_TRY(descend(coef, &count));
-  QUERN_TRY(TryResistantStart(curve, points, resistant, descend, coef, &count));
+  QUERN_TRY(TryResistantStart(curve, points, resistant, RobustMeasure::kAbsoluteResidual, descend, coef, &count));
   *passes = count;
   outputs.Store(curve, points, coef, Penalty::kAbsolute);
   return kOk;
@@ -84,7 +84,8 @@ ErrorCode LARGaussFit(const double* x, double* y, const double* w, int32_t n, do
     return SolveGaussian(points, is_start ? guess : fit.coef.data(), inner, fit);
   };
   const FitOutputs outputs{{amplitude, centre, width}, y, fitted, residual};
-  return LeastAbsoluteFit(GaussianCurve(), PointsToFit(x, y, w, n), outputs, stopping, iterations, solve);
+  return LeastAbsoluteFit(GaussianCurve(), PointsToFit(x, y, w, n), outputs, stopping, iterations, solve,
+                          guess ? nullptr : ResistantGaussianStart);
 }
 
 ErrorCode GenLARFit(const double* h, int32_t n, int32_t m, const double* y, const double* w, double* coef,

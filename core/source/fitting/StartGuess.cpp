@@ -185,6 +185,22 @@ ErrorCode GaussianFitStartGuess(const double* x, const double* y, const double* 
   return dip.status;
 }
 
+ErrorCode ResistantGaussianStart(const FitPoints& points, CurveCoefficients& coef) {
+  Scratch<double> filtered(points.n);
+  Scratch<int32_t> order(points.n);
+  if (!filtered || !order) return kErrOutOfMemory;
+  double most = 0;
+  for (const double sign : {1.0, -1.0}) {
+    const CurveCoefficients moments = ResistantMomentsAbove(points, sign, order, filtered);
+    const double mass = std::accumulate(filtered.data(), filtered.data() + points.n, 0.0);
+    if (mass > most && AreFinite(moments[0], moments[1]) && std::isnormal(moments[2])) {
+      most = mass;
+      coef = moments;
+    }
+  }
+  return most > 0 ? kOk : kErrMissingInput;
+}
+
 ErrorCode GaussianFitRobustStart(const double* x, const double* y, const double* w, int32_t n, int32_t limit,
                                  double tolerance, double* coef) {
   constexpr int32_t kMostCandidates = 5;

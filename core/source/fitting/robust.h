@@ -12,6 +12,7 @@
 #include "fitting/curves.h"
 #include "fitting/nonlinear.h"
 #include "fitting/reweighting.h"
+#include "frame/floating.h"
 
 namespace quern {
 
@@ -106,23 +107,44 @@ inline ErrorCode ResistantPowerStart(const FitPoints& points, CurveCoefficients&
   return EstimateResistantStart(points, true, coef);
 }
 
+// The same for a peak or a dip over 0: the moments of what lies beyond 0 on the side that holds more, after each value
+// is replaced by the median of it and of its neighbours in x, two on each side.
+// Codes: kErrMissingInput if nothing remains on either side.
+ErrorCode ResistantGaussianStart(const FitPoints& points, CurveCoefficients& coef);
+
 // A second start for a robust fit, or null for none.
 using ResistantStart = ErrorCode (*)(const FitPoints& points, CurveCoefficients& coef);
+enum class RobustMeasure { kAbsoluteResidual, kBisquareLoss };
 
 // Runs fit(coef, passes), which reweights from `coef` and updates it, from the start that `resistant` gives, and keeps
-// the result if its mean absolute residual is less than that of `coef`. A start that cannot be had, or a fit from it
-// that fails, leaves `coef` and `passes` as they are, unless memory ran out.
+// the result if it is better by the measure of the fit: the mean absolute residual, or the bisquare loss. A start that
+// cannot be had, or a fit from it that fails, leaves `coef` and `passes` as they are, unless memory ran out.
 template <class Fit>
-ErrorCode TryResistantStart(const Curve& curve, const FitPoints& points, ResistantStart resistant, Fit fit,
-                            CurveCoefficients& coef, int32_t* passes) {
+ErrorCode TryResistantStart(const Curve& curve, const FitPoints& points, ResistantStart resistant,
+                            RobustMeasure measure, Fit fit, CurveCoefficients& coef, int32_t* passes) {
   if (!resistant) return kOk;
   CurveCoefficients other{};
   int32_t other_passes = 0;
   ErrorCode status = resistant(points, other);
   if (!Failed(status)) status = fit(other, &other_passes);
   if (status == kErrOutOfMemory) return status;
-  const double current = curve.Measure(Penalty::kAbsolute, points, coef.data());
-  if (!Failed(status) && (curve.Measure(Penalty::kAbsolute, points, other.data()) < current || std::isnan(current))) {
+  if (Failed(status)) return kOk;
+  bool better;
+  if (measure == RobustMeasure::kAbsoluteResidual) {
+    const double current = curve.Measure(Penalty::kAbsolute, points, coef.data());
+    better = curve.Measure(Penalty::kAbsolute, points, other.data()) < current || std::isnan(current);
+  } else {
+    Scratch<double> residuals(3, points.n);
+    if (!residuals) return kErrOutOfMemory;
+    double* const r = residuals;
+    for (int32_t i = 0; i < points.n; ++i) {
+      r[i] = curve.Residual(points, coef.data(), i);
+      r[points.n + i] = curve.Residual(points, other.data(), i);
+    }
+    better = HasNaN(r, points.n) ||
+             (!HasNaN(r + points.n, points.n) && LeastBisquareLoss(r, points.w, points.n, 2, r + 2 * points.n) == 1);
+  }
+  if (better) {
     coef = other;
     *passes = other_passes;
   }
