@@ -17,7 +17,8 @@ ErrorCode BisquareFit(const Curve& curve, const FitPoints& points, const FitOutp
                       double tolerance, Solve solve, ResistantStart resistant = nullptr) {
   const FitStopping stopping(*iterations, tolerance);
   CurveFit fit;
-  QUERN_TRY(solve(points, true, fit));
+  const ErrorCode start = solve(points, true, fit);
+  if (Failed(start) && start != kErrNonFinite) return start;
   const auto reweight = [&](CurveCoefficients& coef, int32_t* passes) {
     fit.coef = coef;
     const ErrorCode status = IterateBisquare(curve, points, stopping, fit.coef, passes,
@@ -27,8 +28,7 @@ ErrorCode BisquareFit(const Curve& curve, const FitPoints& points, const FitOutp
   };
   CurveCoefficients coef = fit.coef;
   int32_t passes = 0;
-  QUERN_TRY(reweight(coef, &passes));
-  QUERN_TRY(TryResistantStart(curve, points, resistant, RobustMeasure::kBisquareLoss, reweight, coef, &passes));
+  QUERN_TRY(FitFromBothStarts(curve, points, start, resistant, RobustMeasure::kBisquareLoss, reweight, coef, &passes));
   *iterations = passes;
   outputs.Store(curve, points, coef);
   return kOk;
@@ -86,7 +86,8 @@ ErrorCode BiLogFit(const double* x, double* y, const double* w, int32_t n, doubl
   const auto solve = [base](const FitPoints& points, bool /*is_start*/, CurveFit& fit) {
     return SolveLogarithm(points, base, fit);
   };
-  return BisquareFit(LogarithmCurve(base), PointsToFit(x, y, w, n), {{a, b}, y, fitted, mse}, iterations, tol, solve);
+  return BisquareFit(LogarithmCurve(base), PointsToFit(x, y, w, n), {{a, b}, y, fitted, mse}, iterations, tol, solve,
+                     ResistantLogarithmStart);
 }
 
 }  // namespace quern

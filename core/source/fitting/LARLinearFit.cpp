@@ -3,6 +3,7 @@
 // (Wesolowsky, Comm. Statist. Simulation Comput. 10, 1981).
 
 #include <algorithm>
+#include <numeric>
 
 #include "fitting/linear.h"
 #include "fitting/robust.h"
@@ -135,6 +136,29 @@ ErrorCode EstimateResistantStart(const FitPoints& points, bool in_log_x, CurveCo
   QUERN_TRY(DescendToMedianLine(line, kUpper, kLower, FitStopping(kPasses), c, &passes));
   coef = {sign * std::exp(std::fma(-c[0], middle, c[1])), c[0]};
   return std::isfinite(coef[0]) && coef[0] != 0 ? kOk : kErrNonFinite;
+}
+
+ErrorCode ResistantLogarithmStart(const Curve& curve, const FitPoints& points, CurveCoefficients& coef) {
+  constexpr int32_t kPasses = 50;
+  constexpr double kUpper[] = {iDInf, iDInf}, kLower[] = {-iDInf, -iDInf};
+  const int32_t n = points.n, sign = UniformSign(points.x, n);
+  if (sign == 0) return kErrLogarithmDomain;
+  Scratch<double> t(n);
+  if (!t) return kErrOutOfMemory;
+  const LogModelData& logarithm = curve.logarithm;
+  for (int32_t i = 0; i < n; ++i) t[i] = LogBase(sign * points.x[i], logarithm.base, logarithm.ln_base);
+  const double middle = std::accumulate(t.data(), t.data() + n, 0.0) / n;
+  for (int32_t i = 0; i < n; ++i) t[i] -= middle;
+  const FitPoints line{t, points.y, points.w, n};
+  CurveCoefficients c{};
+  int32_t passes;
+  QUERN_TRY(SolveLine(line, c.data()));
+  QUERN_TRY(DescendToMedianLine(line, kUpper, kLower, FitStopping(kPasses), c, &passes));
+  const double intercept = std::fma(-c[0], middle, c[1]);
+  const double scale = c[0] == 0 ? 1 : PowBase(logarithm.base, intercept / c[0]);
+  if (scale == 0 || !std::isfinite(scale)) return kErrNonFinite;
+  coef = {c[0], sign * scale};
+  return kOk;
 }
 
 ErrorCode LineThroughTwoPoints(const FitPoints& points, const FitOutputs& outputs, int32_t* passes) {

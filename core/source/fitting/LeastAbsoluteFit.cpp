@@ -18,7 +18,8 @@ ErrorCode LeastAbsoluteFit(const Curve& curve, const FitPoints& points, const Fi
                            const FitStopping& stopping, int32_t* passes, Solve solve,
                            ResistantStart resistant = nullptr) {
   CurveFit fit;
-  QUERN_TRY(solve(points, true, fit));
+  const ErrorCode start = solve(points, true, fit);
+  if (Failed(start) && start != kErrNonFinite) return start;
   Scratch<double> weights(points.n), work(points.n);
   if (!weights || !work) return kErrOutOfMemory;
   const auto descend = [&](CurveCoefficients& coef, int32_t* count) {
@@ -33,8 +34,8 @@ ErrorCode LeastAbsoluteFit(const Curve& curve, const FitPoints& points, const Fi
   };
   CurveCoefficients coef = fit.coef;
   int32_t count = 0;
-  QUERN_TRY(descend(coef, &count));
-  QUERN_TRY(TryResistantStart(curve, points, resistant, RobustMeasure::kAbsoluteResidual, descend, coef, &count));
+  QUERN_TRY(
+      FitFromBothStarts(curve, points, start, resistant, RobustMeasure::kAbsoluteResidual, descend, coef, &count));
   *passes = count;
   outputs.Store(curve, points, coef, Penalty::kAbsolute);
   return kOk;
@@ -72,7 +73,8 @@ ErrorCode LARLogFit(const double* x, double* y, const double* w, int32_t n, doub
     return SolveLogarithm(points, base, fit);
   };
   const FitOutputs outputs{{a, b}, y, fitted, residual};
-  return LeastAbsoluteFit(LogarithmCurve(base), PointsToFit(x, y, w, n), outputs, stopping, iterations, solve);
+  return LeastAbsoluteFit(LogarithmCurve(base), PointsToFit(x, y, w, n), outputs, stopping, iterations, solve,
+                          ResistantLogarithmStart);
 }
 
 ErrorCode LARGaussFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* amplitude,

@@ -185,7 +185,7 @@ ErrorCode GaussianFitStartGuess(const double* x, const double* y, const double* 
   return dip.status;
 }
 
-ErrorCode ResistantGaussianStart(const FitPoints& points, CurveCoefficients& coef) {
+ErrorCode ResistantGaussianStart(const Curve& /*curve*/, const FitPoints& points, CurveCoefficients& coef) {
   Scratch<double> filtered(points.n);
   Scratch<int32_t> order(points.n);
   if (!filtered || !order) return kErrOutOfMemory;
