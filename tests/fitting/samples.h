@@ -127,7 +127,7 @@ inline Call LeastAbsolute(Shape shape, Call c) {
 // peak: the points that least squares follow and robust fits must pass over. With an offset the coefficients are
 // those of the bounded fits.
 struct Spiked {
-  Spiked(Shape shape, bool with_offset, int32_t trial, Random& random) : shape(shape) {
+  Spiked(Shape curve, bool with_offset, int32_t trial, Random& random) : shape(curve) {
     const int32_t n = random.Integer(30, 60);
     const double sign = random.Uniform() < 0 ? -1 : 1, amplitude = sign * random.Uniform(0.5, 5);
     if (shape == kGaussian) {
