@@ -249,9 +249,9 @@ QUERN_API ErrorCode BoundLinearFitLAR_head(RealVector y, RealVector x, RealVecto
 // Without a guess, the robust criteria of the first three also start from values that spikes do not pull, and take
 // whichever start is better by the mean absolute residual (the exponential and the power law) or by the bisquare loss
 // (the Gaussian). Over seeded tables of 30 to 60 points with 1 to 8 spikes 1.5 to 4
-// times the peak, the least absolute residual and the bisquare missed, by more than 5 % of the peak, 8 and 4 of 360
-// exponentials, 17 and 5 power laws, and 3 and 1 Gaussians. Most such power laws, and some exponentials, are closer to
-// the optimum of the least absolute residual than the true curve is.
+// times the peak, the least absolute residual and the bisquare missed, by more than 5 % of the peak, 1 and 3 of 360
+// exponentials, 12 and 3 power laws, and 3 and 1 Gaussians. Most such power laws are closer to the optimum of the
+// least absolute residual than the true curve is.
 
 // y = a·exp(b·x) + c. The start is formed on x less its mean, so that data far from 0 find the amplitude that they
 // have, however large, as long as it is a double. The robust criteria also start from the vertex of the bisquare

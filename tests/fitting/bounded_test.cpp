@@ -236,7 +236,7 @@ TEST(BoundedFit, SpikeTables) {
   const struct {
     Shape shape;
     int32_t most_least_absolute, most_bisquare;
-  } tables[] = {{kExponential, 10, 5}, {kPower, 21, 7}, {kGaussian, 5, 2}};
+  } tables[] = {{kExponential, 2, 4}, {kPower, 15, 4}, {kGaussian, 4, 2}};
   for (const auto& table : tables) {
     Random random(21 + table.shape);
     int32_t misses[2] = {};
