@@ -181,7 +181,8 @@ QUERN_API ErrorCode BiPolyFit_head(RealVector x, RealVector y, int32_t order, Re
 //
 // The line reaches the least Σ|w·r|. The others reweight a least-squares fit, and come near it. They also reweight
 // from the second start of the bisquare fits, and report the one of the lesser mean absolute residual. Over the same
-// tables as those, the Gaussian missed 13 of 360 and the power law 2.
+// tables as those, the Gaussian missed 13 of 360 and the power law 2, each with less of that residual than the true
+// curve has.
 
 // The curves and codes of the least-squares fits. The limit also bounds the steps of the fits within each pass.
 // Codes of the line: also kErrDegenerateLayout for more than one x = 0 among three or more points.
