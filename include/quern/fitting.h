@@ -137,8 +137,15 @@ QUERN_API ErrorCode PolyFit81_head(RealVector x, RealVector y, int32_t order, Re
 
 // The curves and codes of the least-squares fits, and kErrNaN for a NaN residual. They end as soon as any one
 // coefficient changes by less than the fraction `tolerance`, or too few points keep a weight. The mse is that of all
-// points, with the caller's weights. Without a guess, a spike that is taller than the peak misleads the Gaussian fit.
-// Where the first few points alone make a curve steep, an outlier among or near them can get those rejected instead.
+// points, with the caller's weights. Where the first few points alone make a curve steep, an outlier among or near
+// them can get those rejected instead.
+//
+// Least squares can give a far point or two the whole curve, and the passes from there keep it. So the exponential,
+// the power law and the logarithm also run from the line of the least absolute residual through their logarithms, and
+// the Gaussian without a guess from the moments of its data after a running median of five, which spikes alone or in
+// pairs do not move. Of the two fits, the one of the lesser bisquare loss, at the lesser robust scale of the two, is
+// reported with its passes. Over seeded tables of 30 to 60 points with 1 to 8 spikes 1.5 to 4 times the peak, the
+// Gaussian still missed 5 of 360 by more than 5 % of the peak, where spikes side by side pass for a narrow peak.
 QUERN_API ErrorCode BiLinearFit_head(RealVector y, RealVector x, RealVector weights, double* slope, double* intercept,
                                      double* mse, int32_t* iterations, int32_t coefficientsOnly, double tolerance);
 QUERN_API ErrorCode BiExpFit_head(RealVector y, RealVector x, RealVector weights, RealVector guess, int32_t method,
@@ -172,7 +179,10 @@ QUERN_API ErrorCode BiPolyFit_head(RealVector x, RealVector y, int32_t order, Re
 
 // ---- Least-absolute-residual fits
 //
-// The line reaches the least Σ|w·r|. The others reweight a least-squares fit, and come near it.
+// The line reaches the least Σ|w·r|. The others reweight a least-squares fit, and come near it. They also reweight
+// from the second start of the bisquare fits, and report the one of the lesser mean absolute residual. Over the same
+// tables as those, the Gaussian missed 13 of 360 and the power law 2, each with less of that residual than the true
+// curve has.
 
 // The curves and codes of the least-squares fits. The limit also bounds the steps of the fits within each pass.
 // Codes of the line: also kErrDegenerateLayout for more than one x = 0 among three or more points.
@@ -236,8 +246,17 @@ QUERN_API ErrorCode BoundLinearFitLAR_head(RealVector y, RealVector x, RealVecto
 // robust criteria a limit of 100 or more; against a bound that the data contradict, the least absolute residual can
 // still stop short. A step is taken only where it lowers the measure, and under the bisquare weights a coefficient
 // that acts on no point that keeps a weight stays where it is. A call without points sets `iterations` to 0.
+//
+// Without a guess, the robust criteria of the first three also start from values that spikes do not pull, and take
+// whichever start is better by the mean absolute residual (the exponential and the power law) or by the bisquare loss
+// (the Gaussian). Over seeded tables of 30 to 60 points with 1 to 8 spikes 1.5 to 4
+// times the peak, the least absolute residual and the bisquare missed, by more than 5 % of the peak, 1 and 3 of 360
+// exponentials, 12 and 3 power laws, and 3 and 1 Gaussians. Most such power laws are closer to the optimum of the
+// least absolute residual than the true curve is.
 
-// y = a·exp(b·x) + c.
+// y = a·exp(b·x) + c. The start is formed on x less its mean, so that data far from 0 find the amplitude that they
+// have, however large, as long as it is a double. The robust criteria also start from the vertex of the bisquare
+// parabola, as the offset, and the line of the least absolute residual through the logarithms of what is left.
 QUERN_API ErrorCode BoundExpFit_head(RealVector y, RealVector x, RealVector weights, int32_t* iterations,
                                      RealVector guess, RealVector lower, RealVector upper, int32_t method, double* a,
                                      double* b, double* c, double* residual, double tolerance);
@@ -249,11 +268,13 @@ QUERN_API ErrorCode BoundPowerFit_head(RealVector y, RealVector x, RealVector we
                                        double* b, double* c, double* residual, double tolerance);
 
 // y = amplitude·exp(−((x − centre)/width)²/2) + offset, a peak or a dip. The width is returned as its size. The bound
-// arrays may differ in length. A guess whose amplitude is not finite is ignored. Without a guess, the least squares
-// and the least absolute residual start at the most extreme point; where that is a spike taller than the peak, they
-// can settle on the spike, which is a local optimum, or end on a far wider curve of huge coefficients. The bisquare
-// fit starts from whichever has the least mean absolute residual of that and the fits of BiGaussFit_head, from the
-// moments, to the data less their baseline, and so passes over such a spike.
+// arrays may differ in length. A guess whose amplitude is not finite is ignored. Without a guess, least squares start
+// at the most extreme point; where that is a spike taller than the peak, they can settle on the spike, which is a
+// local optimum, or end on a far wider curve of huge coefficients. The robust criteria start from whichever has the
+// least bisquare loss, at the least robust scale among them, of that, the fits of BiGaussFit_head to the data less
+// their baseline from the moments of what lies beyond it, and the bisquare fits from those moments after a running
+// median of five, which spikes alone or in pairs do not move. A curve whose width, or whose centre's distance from
+// the data, is more than twice their span is none of these. So they pass over such spikes.
 // Codes: also kErrGaussianCoefficients for a start width of 0; kErrMissingInput if the data yield no start values.
 QUERN_API ErrorCode BoundGaussianFit_head(RealVector y, RealVector x, RealVector weights, int32_t* iterations,
                                           RealVector guess, RealVector lower, RealVector upper, int32_t method,

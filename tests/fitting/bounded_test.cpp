@@ -102,6 +102,33 @@ TEST(BoundedFit, NarrowRangeFarFromTheOrigin) {
   }
 }
 
+// Far from x = 0 the amplitude at x = 0 is astronomic, or does not exist in doubles, where that near the data does.
+TEST(BoundedFit, DecaysAndGrowthsFarFromTheOrigin) {
+  const Vector<> x = Tabulate(40, [](int32_t i) { return 1000 + 2.0 * i / 39; });
+  const Vector<> y = Map(x, [](double v) { return 3 * std::exp(-0.5 * (v - 1000)) + 1; });
+  for (const int32_t method : {kFitLeastSquares, kFitLeastAbsolute, kFitBisquare}) {
+    // 3·exp(500), from mpmath.
+    EXPECT_TRUE(AllClose(Bounded(kExponential, {y, x}, {}, {}, method).coef, {4.2107766535585122e217, -0.5, 1}, 1e-9));
+  }
+
+  Random random(7);
+  for (int32_t trial = 0; trial < 200; ++trial) {
+    const double origin = trial % 2 ? 100 : 1000, span = random.Uniform(1, 20);
+    const int32_t n = random.Integer(10, 60);
+    // A change by a factor of e^0.5 to e^4 over the data, with an amplitude at x = 0 that is a double.
+    const double change = random.Uniform(0.5, 4) * (random.Uniform() < 0 ? -1 : 1);
+    const double rate = std::clamp(change / span, -650 / origin, 650 / origin);
+    const Vector<> truth{random.Uniform(0.5, 5) * (random.Uniform() < 0 ? -1 : 1), rate, random.Uniform(-5, 5)};
+    const Vector<> t = Tabulate(n, [&](int32_t i) { return span * i / (n - 1); });
+    const Vector<> clean = Sample(kExponential, truth, t);
+    for (const int32_t method : {kFitLeastSquares, kFitLeastAbsolute, kFitBisquare}) {
+      const Call fit = Bounded(kExponential, {clean, Map(t, [&](double v) { return v + origin; })}, {}, {}, method);
+      ASSERT_EQ(fit.status, kOk) << trial << ", " << method;
+      EXPECT_TRUE(AllNear(fit.y, clean, 1e-6 * std::abs(truth[0]))) << trial << ", " << method << ": " << fit.coef;
+    }
+  }
+}
+
 TEST(BoundedFit, BisquareHonoursAnActiveBound) {
   const Reference line = References()[kLine], curve = References()[kLogarithm];
   EXPECT_TRUE(AllNear(Bounded(kLine, {line.with_outliers(), line.x()}, {0.21, -9}, {9, 9}, kFitBisquare).coef,
@@ -162,6 +189,65 @@ TEST(BoundedFit, BisquarePassesOverASpike) {
       found += static_cast<bool>(AllNear(peak.coef, truth, 0.1 * std::abs(truth[0])));
     }
     EXPECT_GE(found, 98) << truth;
+  }
+}
+
+// Spikes taller than the peak widen its moments, and least squares from them run off to curves of huge coefficients.
+TEST(BoundedFit, BisquarePassesOverSeveralSpikes) {
+  const struct {
+    Vector<> x, y, inliers;  // SciPy's least-squares fit to the points that are not spikes.
+  } cases[] = {
+      {Steps(101),
+       Noisy(Sample(kGaussian, {1, 40, 6, 0.2}, Steps(101)), 0.02),
+       {0.99663749, 40.00510739, 6.0122989, 0.20032231}},
+      {Tabulate(65, [](int32_t i) { return 600.0 * i / 64; }),
+       Noisy(Sample(kGaussian, {-300, 105, 26, 330}, Tabulate(65, [](int32_t i) { return 600.0 * i / 64; })), 9),
+       {-297.72205391, 104.89872136, 26.61368223, 330.29767036}},
+  };
+  const std::pair<int32_t, double> spikes[][4] = {{{1, 4}, {3, 4}, {60, 4}, {88, 4}},
+                                                  {{13, 580}, {18, 415}, {42, 905}, {51, -820}}};
+  for (int32_t k = 0; k < 2; ++k) {
+    Vector<> y = cases[k].y;
+    for (const auto& [at, by] : spikes[k]) y[at] += by;
+    const Call fit = Bounded(kGaussian, {y, cases[k].x}, {}, {}, kFitBisquare);
+    EXPECT_EQ(fit.status, kOk);
+    EXPECT_TRUE(AllClose(fit.coef, cases[k].inliers, 5e-3)) << fit.coef;
+  }
+}
+
+// Least squares follow a spike at the far end, where the curve is least, and a robust fit from there keeps it.
+TEST(BoundedFit, RobustCriteriaPassOverASpikeThatLeastSquaresFollow) {
+  const Vector<> x = Steps(20), e_x = Map(x, [](double v) { return std::exp(v); });
+  const std::pair<Shape, Vector<>> cases[] = {{kExponential, x}, {kPower, e_x}};
+  for (const auto& [shape, at] : cases) {
+    Vector<> y = Sample(shape, {3, -0.3, 1}, at);
+    y[19] += 5;
+    for (const int32_t method : {kFitLeastAbsolute, kFitBisquare}) {
+      const Call fit = Bounded(shape, {y, at}, {}, {}, method);
+      EXPECT_EQ(fit.status, kOk);
+      EXPECT_TRUE(AllClose(fit.coef, {3, -0.3, 1}, 1e-5)) << shape << ", " << method << ": " << fit.coef;
+    }
+  }
+}
+
+// The robust criteria over spike tables, least absolute residual and bisquare. From the least-squares warm-up alone
+// they missed 24 and 14 of the exponentials, 37 and 25 of the power laws, and 271 and 42 of the Gaussians.
+TEST(BoundedFit, SpikeTables) {
+  const struct {
+    Shape shape;
+    int32_t most_least_absolute, most_bisquare;
+  } tables[] = {{kExponential, 2, 4}, {kPower, 15, 4}, {kGaussian, 4, 2}};
+  for (const auto& table : tables) {
+    Random random(21 + table.shape);
+    int32_t misses[2] = {};
+    for (int32_t trial = 0; trial < 360; ++trial) {
+      const Spiked data(table.shape, true, trial, random);
+      for (const int32_t method : {kFitLeastAbsolute, kFitBisquare}) {
+        misses[method - 1] += !data.Passes(Bounded(table.shape, {data.y, data.x}, {}, {}, method));
+      }
+    }
+    EXPECT_LE(misses[0], table.most_least_absolute) << table.shape;
+    EXPECT_LE(misses[1], table.most_bisquare) << table.shape;
   }
 }
 

@@ -37,6 +37,40 @@ TEST(Bisquare, SpikeBesideAPeak) {
   EXPECT_TRUE(AllClose(Bisquare(kGaussian, {Raised(Sample(kGaussian, peak, x), 34, 8), x, {}, peak}).coef, peak, 1e-5));
 }
 
+// Least squares follow a spike at the far end, where the curve is least, and a robust fit from there keeps it.
+TEST(RobustFit, PassesOverASpikeThatLeastSquaresFollow) {
+  const Vector<> x = Steps(20), e_x = Map(x, [](double v) { return std::exp(v); });
+  const std::pair<Shape, Vector<>> cases[] = {{kExponential, x}, {kPower, e_x}};
+  for (const auto& [shape, at] : cases) {
+    const Vector<> y = Raised(Sample(shape, {3, -0.3}, at), 19, 5);
+    for (const auto fit : {Bisquare, LeastAbsolute}) {
+      const Call robust = fit(shape, {y, at});
+      EXPECT_EQ(robust.status, kOk);
+      EXPECT_TRUE(AllClose(robust.coef, {3, -0.3}, 1e-6)) << shape << ": " << robust.coef;
+    }
+  }
+}
+
+// Spike tables of every curve, bisquare and least absolute residual. From the least-squares start alone they missed
+// 1 and 2 of the exponentials, 2 and 6 of the power laws, 73 and 65 of the Gaussians, and 1 and 1 of the logarithms.
+TEST(RobustFit, SpikeTablesOfEveryCurve) {
+  const struct {
+    Shape shape;
+    int32_t most_bisquare, most_least_absolute;
+  } tables[] = {{kExponential, 0, 1}, {kPower, 1, 3}, {kGaussian, 8, 20}, {kLogarithm, 0, 1}};
+  for (const auto& table : tables) {
+    Random random(11 + table.shape);
+    int32_t misses[2] = {};
+    for (int32_t trial = 0; trial < 360; ++trial) {
+      const Spiked data(table.shape, false, trial, random);
+      misses[0] += !data.Passes(Bisquare(table.shape, {data.y, data.x}));
+      misses[1] += !data.Passes(LeastAbsolute(table.shape, {data.y, data.x}));
+    }
+    EXPECT_LE(misses[0], table.most_bisquare) << table.shape;
+    EXPECT_LE(misses[1], table.most_least_absolute) << table.shape;
+  }
+}
+
 TEST(RobustFit, CountsPassesAndSparesTheDataOnRequest) {
   const Reference r = References()[kLine];
   Call call{.y = r.with_outliers(), .x = r.x(), .iterations = 0};

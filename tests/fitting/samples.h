@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "quern/fitting.h"
+#include "support/random.h"
 #include "support/test.h"
 
 namespace quern::test {
@@ -121,6 +122,61 @@ inline Call LeastAbsolute(Shape shape, Call c) {
                                   : LARLogFit_head(c.y, c.x, c.w, p, p + 1, mar, k, only, c.base, tol, 0);
   return c;
 }
+
+// A curve with 1 % noise and 1 to 8 spikes that stand 1.5 to 4 times its peak beyond its offset, on the side of the
+// peak: the points that least squares follow and robust fits must pass over. With an offset the coefficients are
+// those of the bounded fits.
+struct Spiked {
+  Spiked(Shape curve, bool with_offset, int32_t trial, Random& random) : shape(curve) {
+    const int32_t n = random.Integer(30, 60);
+    const double sign = random.Uniform() < 0 ? -1 : 1, amplitude = sign * random.Uniform(0.5, 5);
+    if (shape == kGaussian) {
+      x = Tabulate(n, [n](int32_t i) { return 100.0 * i / (n - 1); });
+      truth = {amplitude, random.Uniform(25, 75), random.Uniform(4, 15)};
+    } else if (shape == kLogarithm) {
+      x = Tabulate(n, [n](int32_t i) { return 1 + 19.0 * i / (n - 1); });
+      truth = {amplitude, random.Uniform(0.5, 3)};
+    } else {
+      // A rise or a fall by a factor of e^0.5 to e^4.
+      const double span = random.Uniform(2, 30), change = random.Uniform(0.5, 4) * (random.Uniform() < 0 ? -1 : 1);
+      x = Tabulate(n, [&](int32_t i) { return (shape == kPower) + span * i / (n - 1); });
+      truth = {amplitude, change / (shape == kPower ? std::log1p(span) : span)};
+    }
+    const double offset = with_offset ? random.Uniform(-3, 3) : 0;
+    if (with_offset) {
+      Vector<> extended(truth.size() + 1);
+      std::copy(truth.begin(), truth.end(), extended.begin());
+      extended[truth.size()] = offset;
+      truth = extended;
+    }
+    clean = Sample(shape, truth, x);
+    for (const double value : clean) peak = std::max(peak, std::abs(value - offset));
+    y = clean;
+    for (int32_t i = 0; i < n; ++i) y[i] += 0.01 * peak * std::sin(i * i);
+    for (int32_t k = 0; k <= trial % 8; ++k) {
+      const int32_t i = random.Integer(0, n - 1);
+      const double side = shape == kGaussian ? sign : clean[i] >= offset ? 1 : -1;
+      y[i] = offset + side * random.Uniform(1.5, 4) * peak;
+      spikes.push_back(i);
+    }
+  }
+
+  // Whether the curve of `coef` is within 5 % of the peak of the true one at every point but the spikes.
+  bool Passes(const Call& fit) const {
+    if (fit.status != kOk) return false;
+    const Vector<> fitted = Sample(shape, fit.coef, x);
+    for (int32_t i = 0; i < x.size(); ++i) {
+      const bool spike = std::find(spikes.begin(), spikes.end(), i) != spikes.end();
+      if (!spike && !(std::abs(fitted[i] - clean[i]) <= 0.05 * peak)) return false;
+    }
+    return true;
+  }
+
+  Shape shape;
+  Vector<> x, truth, clean, y;
+  std::vector<int32_t> spikes;
+  double peak = 0;
+};
 
 // Twenty noisy, weighted points of each curve, with what SciPy finds for them.
 struct Reference {

@@ -141,6 +141,40 @@ TEST(NewtonBairstow, PolishesPairsNearTheImaginaryAxis) {
   }
 }
 
+// A pair with a root at or near 0 has s heading for zero, where its change relative to s itself stays large.
+TEST(NewtonBairstow, PolishesPairsWithARootAtOrNearZero) {
+  const std::pair<Roots, Vector<Complex>> cases[] = {
+      {{3, 0, {0, 1}, {0, -1}}, {3.05, 0}},
+      {{3, 0, 1, 2}, {3.05, 0}},
+      {{-2, 0, 5, 7}, {-2.05, 0}},
+      {{3, 1e-6, {0, 1}, {0, -1}}, {3.0001, 0.9999e-6}},
+  };
+  for (const auto& [roots, guesses] : cases) {
+    const Vector<Complex> found = Polished(FromRoots<double>(roots), {}, guesses);
+    EXPECT_TRUE(Close(found[Nearest(found, roots[0])], roots[0], 1e-13)) << found;
+    EXPECT_TRUE(Abs(found[Nearest(found, roots[1])] - roots[1]) < 1e-15 * std::max(Abs(roots[1]), 1e-9)) << found;
+  }
+
+  // Real pairs with a small root, and pairs of small complex roots, beside two other roots, from guesses 1 % off.
+  Random random;
+  for (int32_t trial = 0; trial < 400; ++trial) {
+    const double small = trial % 8 == 0 ? 0 : std::pow(10, -random.Integer(1, 15)) * (random.Uniform() < 0 ? -1 : 1);
+    const double large = random.Uniform(0.5, 8) * (random.Uniform() < 0 ? -1 : 1), angle = random.Uniform(0.1, 3);
+    const Roots pair =
+        trial % 4 == 3 ? Roots{Polar(std::abs(small), angle), Polar(std::abs(small), -angle)} : Roots{large, small};
+    const Complex other = Polar(random.Uniform(0.5, 8), random.Uniform(0, kPi));
+    Roots roots = pair;
+    roots.insert(roots.end(), {other, Conj(other)});
+    const auto off = [&](Complex root) { return root * (1 + 0.01 * random.Uniform()); };
+    const Vector<Complex> found = Polished(FromRoots<double>(roots), {}, {off(pair[0]), off(pair[1])});
+    for (int32_t k = 0; k < 2; ++k) {
+      const Complex root = pair[k];
+      EXPECT_TRUE(Abs(found[Nearest(found, root)] - root) <= 1e-12 * std::max(Abs(root), 1e-3 * Abs(pair[0])))
+          << trial << ": " << found << " for " << Vector<Complex>{pair[0], pair[1], other};
+    }
+  }
+}
+
 TEST(NewtonBairstow, HandsBackWhatItCannotImprove) {
   const Vector<Complex> far{{0.5, -3}, {0.5, 3}}, near{{0, -1.02}, {0, 1.02}};
   EXPECT_TRUE(AllNear(Polished({4, 0, 5, 0, 1}, {}, far), far, 1e-15));

@@ -14,12 +14,23 @@ constexpr double kGaussianRefitTolerance = 1e-8;
 // solve(points, is_start, fit) is the curve's least-squares fit.
 template <class Solve>
 ErrorCode BisquareFit(const Curve& curve, const FitPoints& points, const FitOutputs& outputs, int32_t* iterations,
-                      double tolerance, Solve solve) {
+                      double tolerance, Solve solve, ResistantStart resistant = nullptr) {
+  const FitStopping stopping(*iterations, tolerance);
   CurveFit fit;
-  QUERN_TRY(solve(points, true, fit));
-  QUERN_TRY(IterateBisquare(curve, points, FitStopping(*iterations, tolerance), fit.coef, iterations,
-                            [&](const FitPoints& weighted) { return solve(weighted, false, fit); }));
-  outputs.Store(curve, points, fit.coef);
+  const ErrorCode start = solve(points, true, fit);
+  if (Failed(start) && start != kErrNonFinite) return start;
+  const auto reweight = [&](CurveCoefficients& coef, int32_t* passes) {
+    fit.coef = coef;
+    const ErrorCode status = IterateBisquare(curve, points, stopping, fit.coef, passes,
+                                             [&](const FitPoints& weighted) { return solve(weighted, false, fit); });
+    coef = fit.coef;
+    return status;
+  };
+  CurveCoefficients coef = fit.coef;
+  int32_t passes = 0;
+  QUERN_TRY(FitFromBothStarts(curve, points, start, resistant, RobustMeasure::kBisquareLoss, reweight, coef, &passes));
+  *iterations = passes;
+  outputs.Store(curve, points, coef);
   return kOk;
 }
 
@@ -34,7 +45,8 @@ ErrorCode BiExpFit(const double* x, double* y, const double* w, int32_t n, doubl
   const auto solve = [&](const FitPoints& points, bool is_start, CurveFit& fit) {
     return SolveExponential(points, method, is_start ? guess : nullptr, GrowthStopping(is_start, tol2), fit);
   };
-  return BisquareFit(ExponentialCurve(), PointsToFit(x, y, w, n), {{a, b}, y, fitted, mse}, iterations, tol, solve);
+  return BisquareFit(ExponentialCurve(), PointsToFit(x, y, w, n), {{a, b}, y, fitted, mse}, iterations, tol, solve,
+                     ResistantExponentialStart);
 }
 
 ErrorCode BiPowerFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* a, double* b,
@@ -42,7 +54,8 @@ ErrorCode BiPowerFit(const double* x, double* y, const double* w, int32_t n, dou
   const auto solve = [&](const FitPoints& points, bool is_start, CurveFit& fit) {
     return SolvePower(points, is_start ? guess : nullptr, GrowthStopping(is_start, tol2), fit);
   };
-  return BisquareFit(PowerCurve(), PointsToFit(x, y, w, n), {{a, b}, y, fitted, mse}, iterations, tol, solve);
+  return BisquareFit(PowerCurve(), PointsToFit(x, y, w, n), {{a, b}, y, fitted, mse}, iterations, tol, solve,
+                     ResistantPowerStart);
 }
 
 ErrorCode BiGaussFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* amplitude,
@@ -54,7 +67,8 @@ ErrorCode BiGaussFit(const double* x, double* y, const double* w, int32_t n, dou
     return SolveGaussian(points, fit.coef.data(), FitStopping(kGaussianRefitLimit, kGaussianRefitTolerance, tol2), fit);
   };
   const FitOutputs outputs{{amplitude, centre, width}, y, fitted, mse};
-  return BisquareFit(GaussianCurve(), PointsToFit(x, y, w, n), outputs, iterations, tol, solve);
+  return BisquareFit(GaussianCurve(), PointsToFit(x, y, w, n), outputs, iterations, tol, solve,
+                     guess ? nullptr : ResistantGaussianStart);
 }
 
 ErrorCode BiLinearFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* slope,
@@ -72,7 +86,8 @@ ErrorCode BiLogFit(const double* x, double* y, const double* w, int32_t n, doubl
   const auto solve = [base](const FitPoints& points, bool /*is_start*/, CurveFit& fit) {
     return SolveLogarithm(points, base, fit);
   };
-  return BisquareFit(LogarithmCurve(base), PointsToFit(x, y, w, n), {{a, b}, y, fitted, mse}, iterations, tol, solve);
+  return BisquareFit(LogarithmCurve(base), PointsToFit(x, y, w, n), {{a, b}, y, fitted, mse}, iterations, tol, solve,
+                     ResistantLogarithmStart);
 }
 
 }  // namespace quern

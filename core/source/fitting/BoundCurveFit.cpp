@@ -76,20 +76,50 @@ ErrorCode WarmUp(const BoundedModel& model, const FitPoints& points, int32_t lim
   return Refine(model, rough, std::max(limit, 1), kFirstDamping, coef, nullptr);
 }
 
-// The power law is an exponential in log x. The warm-up measures that abscissa from the middle of the data, where
-// the normal equations are best conditioned.
+double MeanAbsoluteResidual(const BoundedModel& model, const FitPoints& points, CurveCoefficients coef) {
+  return MeanPenalty(Penalty::kAbsolute, points.w, points.n, [&](int32_t i) {
+    return points.y[i] - model.value(points.x[i], coef.data(), model.size, model.data);
+  });
+}
+
+// Least squares can give a far point or two the curve to themselves, and a robust fit from there stays with them. The
+// robust fit from a start that such points do not pull replaces the warm-up if its mean absolute residual is less.
+ErrorCode RestartResistantly(const Request& request, const FitPoints& points, int32_t limit, CurveCoefficients& coef) {
+  CurveCoefficients other{};
+  ErrorCode status = ExpFitResistantStart(points.x, points.y, points.w, points.n, other.data());
+  if (!Failed(status)) {
+    const Request robust{points, nullptr, nullptr, request.method, nullptr, std::sqrt(request.tolerance)};
+    status = Refine(kExponential, robust, std::max(limit, 1), kFirstDamping, other, nullptr);
+  }
+  if (status == kErrOutOfMemory) return status;
+  const double current = MeanAbsoluteResidual(kExponential, points, coef);
+  if (!Failed(status) && (MeanAbsoluteResidual(kExponential, points, other) < current || std::isnan(current))) {
+    coef = other;
+  }
+  return kOk;
+}
+
+// The power law is an exponential in log x. The start and the warm-up measure that abscissa from the middle of the
+// data, where the normal equations are best conditioned and where an amplitude exists that the raw abscissa may put
+// beyond the range of doubles.
 ErrorCode StartGrowth(const Request& request, bool in_log_x, bool estimate, int32_t limit, CurveCoefficients& coef) {
   const FitPoints& p = request.points;
   Scratch<double> t(p.n);
   if (!t) return kErrOutOfMemory;
   for (int32_t i = 0; i < p.n; ++i) t[i] = in_log_x ? std::log(p.x[i]) : p.x[i];
-  if (estimate) QUERN_TRY(ExpFitStartGuess(t, p.y, p.w, p.n, coef.data()));
-
   double middle;
   QUERN_TRY(Mean(t, p.n, &middle));
   for (int32_t i = 0; i < p.n; ++i) t[i] -= middle;
+
   CurveCoefficients centred{coef[0] * std::exp(coef[1] * middle), coef[1], coef[2]};
+  if (estimate) {
+    QUERN_TRY(ExpFitStartGuess(t, p.y, p.w, p.n, centred.data()));
+    coef = {centred[0] * std::exp(-centred[1] * middle), centred[1], centred[2]};
+  }
   QUERN_TRY(WarmUp(kExponential, {t, p.y, p.w, p.n}, limit, request.tolerance, centred));
+  if (estimate && request.method != kFitLeastSquares) {
+    QUERN_TRY(RestartResistantly(request, {t, p.y, p.w, p.n}, limit, centred));
+  }
   centred[0] *= std::exp(-centred[1] * middle);
   if (std::isnormal(centred[0])) coef = centred;
   return kOk;
@@ -102,7 +132,7 @@ ErrorCode StartGaussian(const Request& request, bool estimate, int32_t limit, Cu
   QUERN_TRY(WarmUp(kGaussian, p, limit, request.tolerance, coef));
   // When the most extreme point is a spike, least squares from the start values can fit the spike alone, and the
   // robust weights then reject every point that shapes the peak.
-  if (estimate && request.method == kFitBisquare) {
+  if (estimate && request.method != kFitLeastSquares) {
     QUERN_TRY(GaussianFitRobustStart(p.x, p.y, p.w, p.n, limit, request.tolerance, coef.data()));
   }
   // The curve does not care for the sign of the width, but its bounds do.

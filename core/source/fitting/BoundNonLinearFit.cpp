@@ -39,6 +39,9 @@ class BoxSearch {
   ErrorCode Start() {
     if (!trial_ || !rival_ || !grad_ || !jtj_ || !work_ || !status_) return kErrOutOfMemory;
     std::fill_n(status_.data(), m_, BoundStatus::kFree);
+    // Factor and offset are solved under the weights of the last evaluation. Under a robust criterion those of the
+    // start, not the caller's alone, must keep the points that it rejects from pulling them.
+    if (separable_) QUERN_TRY(Linearise());
     Project(coef_);
     return Linearise();
   }

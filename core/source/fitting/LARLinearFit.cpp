@@ -3,9 +3,11 @@
 // (Wesolowsky, Comm. Statist. Simulation Comput. 10, 1981).
 
 #include <algorithm>
+#include <numeric>
 
 #include "fitting/linear.h"
 #include "fitting/robust.h"
+#include "frame/arrays.h"
 #include "frame/floating.h"
 
 namespace quern {
@@ -102,6 +104,61 @@ ErrorCode DescendToMedianLine(const FitPoints& points, const double* upper, cons
     search.Pass(coef);
     return kOk;
   });
+}
+
+ErrorCode EstimateResistantStart(const FitPoints& points, bool in_log_x, CurveCoefficients& coef) {
+  constexpr int32_t kPasses = 50;
+  constexpr double kUpper[] = {iDInf, iDInf}, kLower[] = {-iDInf, -iDInf};
+  const int32_t n = points.n;
+  Scratch<double> block(3, n);
+  if (!block) return kErrOutOfMemory;
+  double *const t = block, *const log_y = t + n, *const weights = log_y + n;
+
+  const int32_t sign = MajoritySign(points.y, n);
+  int32_t count = 0;
+  double middle = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const double size = sign * points.y[i];
+    if (!(size > 0) || points.Weight(i) == 0) continue;
+    t[count] = in_log_x ? std::log(points.x[i]) : points.x[i];
+    middle += t[count];
+    log_y[count] = std::log(size);
+    weights[count++] = points.Weight(i);
+  }
+  if (count < 2) return kErrTooFewPoints;
+  // From the middle, where at most a point or two can share the abscissa 0 that the median line sets apart.
+  middle /= count;
+  for (int32_t i = 0; i < count; ++i) t[i] -= middle;
+  const FitPoints line{t, log_y, weights, count};
+  CurveCoefficients c{};
+  int32_t passes;
+  QUERN_TRY(SolveLine(line, c.data()));
+  QUERN_TRY(DescendToMedianLine(line, kUpper, kLower, FitStopping(kPasses), c, &passes));
+  coef = {sign * std::exp(std::fma(-c[0], middle, c[1])), c[0]};
+  return std::isfinite(coef[0]) && coef[0] != 0 ? kOk : kErrNonFinite;
+}
+
+ErrorCode ResistantLogarithmStart(const Curve& curve, const FitPoints& points, CurveCoefficients& coef) {
+  constexpr int32_t kPasses = 50;
+  constexpr double kUpper[] = {iDInf, iDInf}, kLower[] = {-iDInf, -iDInf};
+  const int32_t n = points.n, sign = UniformSign(points.x, n);
+  if (sign == 0) return kErrLogarithmDomain;
+  Scratch<double> t(n);
+  if (!t) return kErrOutOfMemory;
+  const LogModelData& logarithm = curve.logarithm;
+  for (int32_t i = 0; i < n; ++i) t[i] = LogBase(sign * points.x[i], logarithm.base, logarithm.ln_base);
+  const double middle = std::accumulate(t.data(), t.data() + n, 0.0) / n;
+  for (int32_t i = 0; i < n; ++i) t[i] -= middle;
+  const FitPoints line{t, points.y, points.w, n};
+  CurveCoefficients c{};
+  int32_t passes;
+  QUERN_TRY(SolveLine(line, c.data()));
+  QUERN_TRY(DescendToMedianLine(line, kUpper, kLower, FitStopping(kPasses), c, &passes));
+  const double intercept = std::fma(-c[0], middle, c[1]);
+  const double scale = c[0] == 0 ? 1 : PowBase(logarithm.base, intercept / c[0]);
+  if (scale == 0 || !std::isfinite(scale)) return kErrNonFinite;
+  coef = {c[0], sign * scale};
+  return kOk;
 }
 
 ErrorCode LineThroughTwoPoints(const FitPoints& points, const FitOutputs& outputs, int32_t* passes) {

@@ -15,17 +15,29 @@ constexpr int64_t kGaussianStartSteps = 10, kGaussianRefitSteps = 5;
 // solve(points, is_start, fit) is the curve's least-squares fit.
 template <class Solve>
 ErrorCode LeastAbsoluteFit(const Curve& curve, const FitPoints& points, const FitOutputs& outputs,
-                           const FitStopping& stopping, int32_t* passes, Solve solve) {
+                           const FitStopping& stopping, int32_t* passes, Solve solve,
+                           ResistantStart resistant = nullptr) {
   CurveFit fit;
-  QUERN_TRY(solve(points, true, fit));
+  const ErrorCode start = solve(points, true, fit);
+  if (Failed(start) && start != kErrNonFinite) return start;
   Scratch<double> weights(points.n), work(points.n);
   if (!weights || !work) return kErrOutOfMemory;
-  QUERN_TRY(DescendAbsoluteResidual(curve, points, stopping, fit.coef, passes, [&] {
-    for (int32_t i = 0; i < points.n; ++i) weights[i] = curve.Residual(points, fit.coef.data(), i);
-    ToLeastAbsoluteWeights(weights, points.w, points.n, work);
-    return solve(points.WithWeights(weights), false, fit);
-  }));
-  outputs.Store(curve, points, fit.coef, Penalty::kAbsolute);
+  const auto descend = [&](CurveCoefficients& coef, int32_t* count) {
+    fit.coef = coef;
+    const ErrorCode status = DescendAbsoluteResidual(curve, points, stopping, fit.coef, count, [&] {
+      for (int32_t i = 0; i < points.n; ++i) weights[i] = curve.Residual(points, fit.coef.data(), i);
+      ToLeastAbsoluteWeights(weights, points.w, points.n, work);
+      return solve(points.WithWeights(weights), false, fit);
+    });
+    coef = fit.coef;
+    return status;
+  };
+  CurveCoefficients coef = fit.coef;
+  int32_t count = 0;
+  QUERN_TRY(
+      FitFromBothStarts(curve, points, start, resistant, RobustMeasure::kAbsoluteResidual, descend, coef, &count));
+  *passes = count;
+  outputs.Store(curve, points, coef, Penalty::kAbsolute);
   return kOk;
 }
 
@@ -39,7 +51,8 @@ ErrorCode LARExpFit(const double* x, double* y, const double* w, int32_t n, doub
     return SolveExponential(points, method, is_start ? guess : fit.coef.data(), stopping, fit);
   };
   const FitOutputs outputs{{a, b}, y, fitted, residual};
-  return LeastAbsoluteFit(ExponentialCurve(), PointsToFit(x, y, w, n), outputs, stopping, iterations, solve);
+  return LeastAbsoluteFit(ExponentialCurve(), PointsToFit(x, y, w, n), outputs, stopping, iterations, solve,
+                          ResistantExponentialStart);
 }
 
 ErrorCode LARPowerFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* a, double* b,
@@ -49,7 +62,8 @@ ErrorCode LARPowerFit(const double* x, double* y, const double* w, int32_t n, do
     return SolvePower(points, is_start ? guess : fit.coef.data(), stopping, fit);
   };
   const FitOutputs outputs{{a, b}, y, fitted, residual};
-  return LeastAbsoluteFit(PowerCurve(), PointsToFit(x, y, w, n), outputs, stopping, iterations, solve);
+  return LeastAbsoluteFit(PowerCurve(), PointsToFit(x, y, w, n), outputs, stopping, iterations, solve,
+                          ResistantPowerStart);
 }
 
 ErrorCode LARLogFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* a, double* b,
@@ -59,7 +73,8 @@ ErrorCode LARLogFit(const double* x, double* y, const double* w, int32_t n, doub
     return SolveLogarithm(points, base, fit);
   };
   const FitOutputs outputs{{a, b}, y, fitted, residual};
-  return LeastAbsoluteFit(LogarithmCurve(base), PointsToFit(x, y, w, n), outputs, stopping, iterations, solve);
+  return LeastAbsoluteFit(LogarithmCurve(base), PointsToFit(x, y, w, n), outputs, stopping, iterations, solve,
+                          ResistantLogarithmStart);
 }
 
 ErrorCode LARGaussFit(const double* x, double* y, const double* w, int32_t n, double* fitted, double* amplitude,
@@ -71,7 +86,8 @@ ErrorCode LARGaussFit(const double* x, double* y, const double* w, int32_t n, do
     return SolveGaussian(points, is_start ? guess : fit.coef.data(), inner, fit);
   };
   const FitOutputs outputs{{amplitude, centre, width}, y, fitted, residual};
-  return LeastAbsoluteFit(GaussianCurve(), PointsToFit(x, y, w, n), outputs, stopping, iterations, solve);
+  return LeastAbsoluteFit(GaussianCurve(), PointsToFit(x, y, w, n), outputs, stopping, iterations, solve,
+                          guess ? nullptr : ResistantGaussianStart);
 }
 
 ErrorCode GenLARFit(const double* h, int32_t n, int32_t m, const double* y, const double* w, double* coef,

@@ -6,6 +6,9 @@
 namespace quern {
 namespace {
 
+constexpr double kTuning = 4.685;           // 95 % efficiency for normal errors,
+constexpr double kNormalQuartile = 0.6745;  // whose median absolute deviation is this many σ.
+
 // The median of value(i), or NaN if one of them is NaN. The values stay in `work`, in some order.
 template <class Value>
 double MedianOf(int32_t n, double* work, Value value) {
@@ -59,8 +62,6 @@ double BisquareWeights::DeviationAbout(double centre) {
 
 // Returns the number of points that keep a weight.
 int32_t BisquareWeights::WeighFor(double deviation) {
-  constexpr double kTuning = 4.685;           // 95 % efficiency for normal errors,
-  constexpr double kNormalQuartile = 0.6745;  // whose median absolute deviation is this many σ.
   const double cutoff = kTuning / kNormalQuartile * deviation;
   int32_t kept = 0;
   for (int32_t i = 0; i < n_; ++i) {
@@ -88,6 +89,30 @@ ErrorCode BisquareWeights::Weigh(Outcome* outcome) {
     if (*outcome != Outcome::kTooFewKept) break;
   }
   return kOk;
+}
+
+int32_t LeastBisquareLoss(const double* residuals, const double* w, int32_t n, int32_t count, double* work) {
+  double scale = iDInf;
+  for (int32_t k = 0; k < count; ++k) {
+    const double* const r = residuals + k * int64_t{n};
+    scale = std::min(scale, MedianOf(n, work, [r](int32_t i) { return std::abs(r[i]); }));
+  }
+  const double cutoff = kTuning / kNormalQuartile * scale;
+  int32_t best = 0;
+  double least = iDInf;
+  for (int32_t k = 0; k < count; ++k) {
+    const double* const r = residuals + k * int64_t{n};
+    double loss = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      const double u = r[i] == 0 ? 0 : r[i] / cutoff, root = std::abs(u) < 1 ? 1 - u * u : 0;
+      loss += WeightAt(w, i) * (1 - root * root * root);
+    }
+    if (loss < least) {
+      least = loss;
+      best = k;
+    }
+  }
+  return best;
 }
 
 void ToLeastAbsoluteWeights(double* residuals, const double* w, int32_t n, double* work) {

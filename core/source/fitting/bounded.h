@@ -57,13 +57,19 @@ std::remove_pointer_t<GradHessFunction> ExpGradHessFun, PowerGradHessFun, Gaussi
 // Amplitude, rate and offset. The offset is the vertex of a parabola through the data.
 ErrorCode ExpFitStartGuess(const double* x, const double* y, const double* w, int32_t n, double* coef);
 
+// The same from the bisquare parabola and the line of the least absolute residual through the logarithms, for the
+// robust fits, which the far points that pull least squares must not mislead.
+ErrorCode ExpFitResistantStart(const double* x, const double* y, const double* w, int32_t n, double* coef);
+
 // Amplitude, centre, width and offset, of a peak or of a dip.
 // Codes: kErrMissingInput if one cannot be judged.
 ErrorCode GaussianFitStartGuess(const double* x, const double* y, const double* w, int32_t n, double* coef);
 
-// Better values for a robust fit, which a spike must not mislead: the bisquare fit without an offset, of up to `limit`
-// passes, of the data less the level of the baseline, from the moments of what lies beyond it, for a peak and for a
-// dip. Of these and the values in `coef`, those with the least mean absolute residual end in `coef`.
+// Better values for a robust fit, which spikes must not mislead, for a peak and for a dip: the bisquare fit without an
+// offset, of up to `limit` passes, of the data less the level of the baseline, from the moments of what lies beyond
+// it; and the bisquare fit with the offset, of up to `limit` steps, from those moments after a running median. Of
+// these and the values in `coef`, those of the least bisquare loss end in `coef`, unless they reach far beyond the
+// data.
 ErrorCode GaussianFitRobustStart(const double* x, const double* y, const double* w, int32_t n, int32_t limit,
                                  double tolerance, double* coef);
 

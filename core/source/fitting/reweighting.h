@@ -51,6 +51,12 @@ class BisquareWeights {
   Scratch<double> block_;
 };
 
+// Which of `count` sets of n residuals each, one after another in `residuals`, the bisquare fits best: Tukey's loss
+// of each, with the caller's weights, at one scale, the least robust standard deviation among them. Unlike a mean
+// residual it counts a point that a curve misses by far as one, however far, so a narrow curve through spikes side
+// by side does not win over the peak that they stand beside. `work` has room for n values.
+int32_t LeastBisquareLoss(const double* residuals, const double* w, int32_t n, int32_t count, double* work);
+
 // Replaces n residuals by the weights |w/r|, under which their squares are their sizes. Residuals below a hundredth
 // of the median count as that much. `work` has room for n values.
 void ToLeastAbsoluteWeights(double* residuals, const double* w, int32_t n, double* work);

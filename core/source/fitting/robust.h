@@ -12,6 +12,7 @@
 #include "fitting/curves.h"
 #include "fitting/nonlinear.h"
 #include "fitting/reweighting.h"
+#include "frame/floating.h"
 
 namespace quern {
 
@@ -91,6 +92,86 @@ ErrorCode DescendAbsoluteResidual(const Curve& curve, const FitPoints& points, c
   }
   *passes = count;
   return kOk;
+}
+
+// A start that outliers do not pull: the line of the least absolute residual through log |y| against x, or log x, for
+// the points on the side of zero where most are. Where least squares give a far point or two the curve to themselves,
+// the robust fits of the exponential and the power law take this as a second start.
+// Codes: kErrTooFewPoints for fewer than two such points; kErrNonFinite for an amplitude beyond the doubles; those of
+// the line.
+ErrorCode EstimateResistantStart(const FitPoints& points, bool in_log_x, CurveCoefficients& coef);
+inline ErrorCode ResistantExponentialStart(const Curve& /*curve*/, const FitPoints& points, CurveCoefficients& coef) {
+  return EstimateResistantStart(points, false, coef);
+}
+inline ErrorCode ResistantPowerStart(const Curve& /*curve*/, const FitPoints& points, CurveCoefficients& coef) {
+  return EstimateResistantStart(points, true, coef);
+}
+
+// The same for the logarithm of `curve`: the line of the least absolute residual through y against log |x|.
+// Codes: kErrNonFinite if its scale is beyond the doubles; those of the line.
+ErrorCode ResistantLogarithmStart(const Curve& curve, const FitPoints& points, CurveCoefficients& coef);
+
+// The same for a peak or a dip over 0: the moments of what lies beyond 0 on the side that holds more, after each value
+// is replaced by the median of it and of its neighbours in x, two on each side.
+// Codes: kErrMissingInput if nothing remains on either side.
+ErrorCode ResistantGaussianStart(const Curve& curve, const FitPoints& points, CurveCoefficients& coef);
+
+// A second start for a robust fit, or null for none.
+using ResistantStart = ErrorCode (*)(const Curve& curve, const FitPoints& points, CurveCoefficients& coef);
+enum class RobustMeasure { kAbsoluteResidual, kBisquareLoss };
+
+// Runs fit(coef, passes), which reweights from `coef` and updates it, from the start that `resistant` gives, and keeps
+// the result if it is better by the measure of the fit: the mean absolute residual, or the bisquare loss. A start that
+// cannot be had, or a fit from it that fails, leaves `coef` and `passes` as they are, unless memory ran out.
+template <class Fit>
+ErrorCode TryResistantStart(const Curve& curve, const FitPoints& points, ResistantStart resistant,
+                            RobustMeasure measure, Fit fit, CurveCoefficients& coef, int32_t* passes) {
+  if (!resistant) return kOk;
+  CurveCoefficients other{};
+  int32_t other_passes = 0;
+  ErrorCode status = resistant(curve, points, other);
+  if (!Failed(status)) status = fit(other, &other_passes);
+  if (status == kErrOutOfMemory) return status;
+  if (Failed(status)) return kOk;
+  bool better;
+  if (measure == RobustMeasure::kAbsoluteResidual) {
+    const double current = curve.Measure(Penalty::kAbsolute, points, coef.data());
+    better = curve.Measure(Penalty::kAbsolute, points, other.data()) < current || std::isnan(current);
+  } else {
+    Scratch<double> residuals(3, points.n);
+    if (!residuals) return kErrOutOfMemory;
+    double* const r = residuals;
+    for (int32_t i = 0; i < points.n; ++i) {
+      r[i] = curve.Residual(points, coef.data(), i);
+      r[points.n + i] = curve.Residual(points, other.data(), i);
+    }
+    better = HasNaN(r, points.n) ||
+             (!HasNaN(r + points.n, points.n) && LeastBisquareLoss(r, points.w, points.n, 2, r + 2 * points.n) == 1);
+  }
+  if (better) {
+    coef = other;
+    *passes = other_passes;
+  }
+  return kOk;
+}
+
+// Runs fit(coef, passes) from the least-squares start in `coef`, whose fit gave `start`, and then from the start that
+// `resistant` gives, as TryResistantStart does.
+template <class Fit>
+ErrorCode FitFromBothStarts(const Curve& curve, const FitPoints& points, ErrorCode start, ResistantStart resistant,
+                            RobustMeasure measure, Fit fit, CurveCoefficients& coef, int32_t* passes) {
+  const ErrorCode status = Failed(start) ? start : fit(coef, passes);
+  // Where the far points leave least squares no usable curve, as a logarithm so flat that its scale is beyond the
+  // doubles, the resistant start may still give one. Weights that are not finite are no such case.
+  const bool finite_weights =
+      !points.w || std::all_of(points.w, points.w + points.n, [](double w) { return std::isfinite(w); });
+  if (status == kErrNonFinite && resistant && finite_weights) {
+    const ErrorCode found = resistant(curve, points, coef);
+    if (found == kErrOutOfMemory) return found;
+    return Failed(found) ? status : fit(coef, passes);
+  }
+  QUERN_TRY(status);
+  return TryResistantStart(curve, points, resistant, measure, fit, coef, passes);
 }
 
 // Every robust line through two points, whatever their weights. It takes no pass.

@@ -58,14 +58,15 @@ Factor BairstowCorrection(const double* c, int32_t n, Factor factor) {
 
 // The change of r counts against the larger of |r| and √|s|, which the roots' moduli share: a pair near the imaginary
 // axis has r heading for zero, where its change relative to itself stays near 1 however close the pair is. The change
-// of s counts against |s|, which keeps a small root of a real pair accurate, or against r² when s is zero.
+// of s counts against r² + |s|, the scale of the factor's coefficient: a pair with a root at or near 0 has s heading
+// for zero, and against |s| alone its change would never look small.
 Factor ChangeOf(Factor correction, Factor factor, Factor last) {
   const auto measure = [](double change, double scale, double last_change) {
     if (scale != 0) return std::abs(change / scale);
     return change == 0 ? 0 : last_change;
   };
   const double r_scale = std::max(std::abs(factor.r), std::sqrt(std::abs(factor.s)));
-  const double s_scale = factor.s != 0 ? std::abs(factor.s) : factor.r * factor.r;
+  const double s_scale = factor.r * factor.r + std::abs(factor.s);
   return {measure(correction.r, r_scale, last.r), measure(correction.s, s_scale, last.s)};
 }
 
