@@ -65,22 +65,28 @@ Candidate AsPolynomial(double a, double b, double x) {
   return std::isfinite(value) && product != 0 && error < 1 ? Candidate{value, error} : Candidate{iDNaN, 1};
 }
 
-double Untransformed(double a, double b, double x) {
+// The best value by the series, the polynomial or the expansion for large |x|, and its relative error.
+Candidate Untransformed(double a, double b, double x) {
   Candidate series;
   series.value = qkHyp1F1Series(&series.error, a, b, x);
   // A polynomial's series has an error against 1, which will not do where it is small through cancellation.
-  if (IsPoleOfGamma(a) && x > 0) {
+  if (IsPoleOfGamma(a)) {
     const Candidate relative = {series.value, series.error * (1 + 1 / std::abs(series.value))};
-    const Candidate best = relative.error < kGoodEnough ? relative : AsPolynomial(a, b, x);
-    if (best.error < kGoodEnough) return best.value;
-    if (best.error < kBarelyUsable && best.error < relative.error) return Flagged(PrecisionLoss, best.value);
+    if (x < 0 || relative.error < kGoodEnough) return relative;
+    const Candidate polynomial = AsPolynomial(a, b, x);
+    if (polynomial.error < kGoodEnough) return polynomial;
+    if (polynomial.error < kBarelyUsable && polynomial.error < relative.error) return polynomial;
   }
-  if (series.error < kGoodEnough) return series.value;
+  if (series.error < kGoodEnough) return series;
   // That estimate is absolute for a small sum, which will do only at the zeros of a polynomial.
   if (!IsPoleOfGamma(a)) series.error *= 1 + 1 / std::abs(series.value);
-  const Candidate asymptotic = Asymptotically(a, b, x), best = series.error <= asymptotic.error ? series : asymptotic;
-  if (best.error < kGoodEnough) return best.value;
-  return best.error < kBarelyUsable ? Flagged(PrecisionLoss, best.value) : OutOfDomain();
+  const Candidate asymptotic = Asymptotically(a, b, x);
+  return series.error <= asymptotic.error ? series : asymptotic;
+}
+
+double Decided(Candidate candidate) {
+  if (candidate.error < kGoodEnough) return candidate.value;
+  return candidate.error < kBarelyUsable ? Flagged(PrecisionLoss, candidate.value) : OutOfDomain();
 }
 
 }  // namespace
@@ -88,9 +94,17 @@ double Untransformed(double a, double b, double x) {
 double qkKummer(double a, double b, double x) {
   if (std::isnan(a) || std::isnan(b) || std::isnan(x)) return iDNaN;
   if (!AreFinite(a, b, x)) return AtInfinity(a, b, x);
-  if (x >= 0 || x < -700 || IsPoleOfGamma(a)) return Untransformed(a, b, x);
-  const double transformed = Untransformed(b - a, b, -x);
-  if (std::isfinite(transformed)) return std::exp(x) * transformed;
+  if (x >= 0 || x < -700) return Decided(Untransformed(a, b, x));
+  // For x < 0 the terms of a polynomial alternate where b < 0, and can cancel past every digit; those of
+  // e^x·M(b − a, b, −x) then often do not.
+  const Candidate transformed = Untransformed(b - a, b, -x);
+  if (IsPoleOfGamma(a)) {
+    const Candidate polynomial = Untransformed(a, b, x);
+    const double value = std::exp(x) * transformed.value;
+    return Decided(std::isfinite(value) && transformed.error < polynomial.error ? Candidate{value, transformed.error}
+                                                                                 : polynomial);
+  }
+  if (std::isfinite(transformed.value) && transformed.error < kBarelyUsable) return std::exp(x) * Decided(transformed);
   // The transformed function can overflow where this one does not.
   const Candidate asymptotic = Asymptotically(a, b, x);
   return asymptotic.error < kGoodEnough ? asymptotic.value : iDNaN;

@@ -85,6 +85,34 @@ ScaledEstimate ForwardRecurrence(double y0, double y1, int64_t n, Coefficients c
   return {at[0], exponent, std::isnan(error) ? iDInf : error};
 }
 
+// Σ t_k(a) − Σ t_k(−n) for an a = −n + δ next to a whole −n, where t_0 = 1 and t_{k+1} = t_k·(a + k)·ratio(k). The
+// polynomial's terms change by the factors ∏ (1 + δ/(j − n)), and those beyond it come in with δ; both are summed apart
+// from the polynomial, whose cancellation they therefore do not share.
+template <class Ratio>
+Estimate PastTheEnd(int64_t n, double delta, Ratio ratio) {
+  double term = 1, logarithm = 0, sum = 0, size = 0;
+  for (int64_t k = 0; k < n; ++k) {
+    term *= static_cast<double>(k - n) * ratio(k);
+    logarithm += std::log1p(delta / static_cast<double>(k - n));
+    const double change = term * std::expm1(logarithm);
+    sum += change;
+    size += std::abs(change);
+  }
+  // The tail, from t_{n+1}(a) on.
+  term *= std::exp(logarithm) * delta * ratio(n);
+  for (int64_t k = n + 1; k < n + kMaxSteps; ++k) {
+    if (!std::isfinite(sum + term)) return {iDNaN, iDInf};
+    sum += term;
+    size += std::abs(term);
+    const double next = (static_cast<double>(k - n) + delta) * ratio(k);
+    if (term == 0 || (std::abs(next) < 1 && std::abs(term) <= kEpsilon * std::abs(sum))) {
+      return {sum, 4 * static_cast<double>(k + 2) * kEpsilon * size};
+    }
+    term *= next;
+  }
+  return {iDNaN, iDInf};
+}
+
 // U(−m, b, x) for a whole m >= 0 and x >= 0, the polynomial that it is there.
 ScaledEstimate TricomiPolynomial(double m, double b, double x);
 
