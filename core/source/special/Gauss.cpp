@@ -188,9 +188,7 @@ Method UsualMethod(double a, double b, double c, double x) {
 
 double Generic(double a, double b, double c, double x) { return ValueBy(UsualMethod(a, b, c, x), a, b, c, x); }
 
-Estimate GenericEstimate(double a, double b, double c, double x) {
-  return BestOf(UsualMethod(a, b, c, x), a, b, c, x);
-}
+Estimate GenericEstimate(double a, double b, double c, double x) { return BestOf(UsualMethod(a, b, c, x), a, b, c, x); }
 
 // For an a next to a whole −n, the polynomial of degree n, and what a's offset from −n adds to it.
 Estimate NextToPolynomial(double a, double b, double c, double x) {
@@ -240,18 +238,21 @@ bool IsNextToPole(double a) { return a < 0.5 && std::abs(a - std::rint(a)) <= kN
 
 double qkGauss2011(double a, double b, double c, double x) {
   if (!AreFinite(a, b, c, x)) return iDNaN;
-  if (std::abs(x) > 1 || (x == 1 && a + b >= c)) return OutOfDomain();
+  // A polynomial has a value at x = 1 whatever c is.
+  const bool polynomial = IsPoleOfGamma(a) || IsPoleOfGamma(b);
+  if (std::abs(x) > 1 || (x == 1 && a + b >= c && !polynomial)) return OutOfDomain();
   const double s = 1 - x, d = c - a - b;
   if (std::abs(x) < 1 && std::abs(b - c) < kGoodEnough) return std::pow(s, -a);
   if (std::abs(x) < 1 && std::abs(a - c) < kGoodEnough) return std::pow(s, -b);
 
   const auto ends_first = [c](double upper) { return IsNearPole(upper) && std::trunc(upper) > std::trunc(c); };
   if (IsNearPole(c) && !ends_first(a) && !ends_first(b)) return Flagged(Overflow, iDInf);
-  if (x == 1 && (IsPoleOfGamma(a) || IsPoleOfGamma(b))) {
+  if (x == 1 && polynomial) {
     EndingFirstInA(a, b);
-    return -a <= kMaxSteps ? ChuVandermonde(-a, b, c) : GammaQuotient(c, d, c - a, c - b);
+    if (-a <= kMaxSteps) return ChuVandermonde(-a, b, c);
+    return c > a + b ? GammaQuotient(c, c - a - b, c - a, c - b) : OutOfDomain();
   }
-  if (IsPoleOfGamma(a) || IsPoleOfGamma(b)) return Terminating(a, b, c, x);
+  if (polynomial) return Terminating(a, b, c, x);
   if (x == 1 && !IsNearPole(c)) return GammaQuotient(c, d, c - a, c - b);
   if (!IsNearPole(c) && (IsNextToPole(a) || IsNextToPole(b))) {
     if (!IsNextToPole(a) || (IsNextToPole(b) && std::abs(b - std::rint(b)) < std::abs(a - std::rint(a)))) {

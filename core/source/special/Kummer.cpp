@@ -102,7 +102,7 @@ double qkKummer(double a, double b, double x) {
     const Candidate polynomial = Untransformed(a, b, x);
     const double value = std::exp(x) * transformed.value;
     return Decided(std::isfinite(value) && transformed.error < polynomial.error ? Candidate{value, transformed.error}
-                                                                                 : polynomial);
+                                                                                : polynomial);
   }
   if (std::isfinite(transformed.value) && transformed.error < kBarelyUsable) return std::exp(x) * Decided(transformed);
   // The transformed function can overflow where this one does not.

@@ -189,9 +189,9 @@ double Below(Logarithmic v, double exponent) { return v.sign * std::exp(v.ln - e
 
 // U(a, b, x) − U(−n, b, x) for an a = −n + δ next to a whole −n, a b that is not whole and x > 0, in units of
 // e^exponent, with its absolute error in the same units. In U = Γ(1 − b)/Γ(a − b + 1)·M(a, b, x) +
-// Γ(b − 1)/Γ(a)·x^(1 − b)·M(a − b + 1, 2 − b, x) (DLMF 13.2.42) the first term is (−1)^n·(b)_n·M(−n, b, x) = U(−n, b, x)
-// but for a factor next to 1 and what δ adds to M, and the second comes in with 1/Γ(a), which is δ·(−1)^n·n! at first
-// order. The polynomial itself cancels far more than either.
+// Γ(b − 1)/Γ(a)·x^(1 − b)·M(a − b + 1, 2 − b, x) (DLMF 13.2.42) the first term is (−1)^n·(b)_n·M(−n, b, x) = U(−n, b,
+// x) but for a factor next to 1 and what δ adds to M, and the second comes in with 1/Γ(a), which is δ·(−1)^n·n! at
+// first order. The polynomial itself cancels far more than either.
 Estimate ChangeNextToPolynomial(double a, double b, double x, ScaledEstimate polynomial) {
   const double whole = std::rint(a), delta = a - whole;
   const auto n = static_cast<int64_t>(-whole);
@@ -205,9 +205,9 @@ Estimate ChangeNextToPolynomial(double a, double b, double x, ScaledEstimate pol
   });
   double second_error;
   const double second = qkHyp1F1Series(&second_error, a - b + 1, 2 - b, x);
-  const Logarithmic second_factor = {LnAbsGamma(b - 1) + std::log(std::abs(SinPi(a))) + LnAbsGamma(1 - a) -
-                                         std::log(kPi) + (1 - b) * std::log(x),
-                                     SignOfGamma(b - 1) * (SinPi(a) < 0 ? -1 : 1)};
+  const Logarithmic second_factor = {
+      LnAbsGamma(b - 1) + std::log(std::abs(SinPi(a))) + LnAbsGamma(1 - a) - std::log(kPi) + (1 - b) * std::log(x),
+      SignOfGamma(b - 1) * (SinPi(a) < 0 ? -1 : 1)};
   const double whole_part = (near_one - 1) * polynomial.mantissa;
   const double first_part = near_one * Below(rising * Log(added.value), polynomial.exponent);
   const double second_part = Below(second_factor * Log(second), polynomial.exponent);
@@ -218,9 +218,13 @@ Estimate ChangeNextToPolynomial(double a, double b, double x, ScaledEstimate pol
   return std::isfinite(change) && !std::isnan(error) ? Estimate{change, error} : Estimate{iDNaN, iDInf};
 }
 
-// U(a, b, x) for an a next to a whole −n and x > 0; NaN if it has too few digits. At a whole b the change is the mean
-// of those beside it, as below.
-double NextToPolynomial(double a, double b, double x) {
+// e^ln_factor·U(a, b, x) for an a next to a whole −n and x > 0; NaN if it has too few digits. At a whole b the change
+// is the mean of those beside it, as below.
+double NextToPolynomial(double a, double b, double x, double ln_factor = 0) {
+  // For a whole b <= 0 both terms of the change have poles there, and Kummer's transformation (DLMF 13.2.40) moves b
+  // to 2 − b >= 2, where only the one of the singular part is left. a − b + 1 is exact, and next to a whole number if
+  // a is.
+  if (IsPoleOfGamma(b) && IsNextToPole(a - b + 1)) return NextToPolynomial(a - b + 1, 2 - b, x, (1 - b) * std::log(x));
   const double whole = std::rint(a);
   if (-whole > kMaxSteps) return iDNaN;
   const ScaledEstimate polynomial = TricomiPolynomial(-whole, b, x);
@@ -242,7 +246,7 @@ double NextToPolynomial(double a, double b, double x) {
   const double sum = polynomial.mantissa + change.value;
   const double error = std::abs(polynomial.mantissa) * polynomial.error + change.error + kEpsilon * std::abs(sum);
   if (!(error < kGoodEnough * std::abs(sum))) return iDNaN;
-  const double value = TimesExp(sum, polynomial.exponent);
+  const double value = TimesExp(sum, polynomial.exponent + ln_factor);
   return std::isinf(value) ? Flagged(Overflow, value) : value;
 }
 
