@@ -245,9 +245,10 @@ double NextToPolynomial(double a, double b, double x, double ln_factor = 0) {
   }
   const double sum = polynomial.mantissa + change.value;
   const double error = std::abs(polynomial.mantissa) * polynomial.error + change.error + kEpsilon * std::abs(sum);
-  if (!(error < kGoodEnough * std::abs(sum))) return iDNaN;
+  if (!(error < kBarelyUsable * std::abs(sum))) return iDNaN;
   const double value = TimesExp(sum, polynomial.exponent + ln_factor);
-  return std::isinf(value) ? Flagged(Overflow, value) : value;
+  if (std::isinf(value)) return Flagged(Overflow, value);
+  return error < kGoodEnough * std::abs(sum) ? value : Flagged(PrecisionLoss, value);
 }
 
 double OrByIntegral(double value, double a, double b, double x) {
