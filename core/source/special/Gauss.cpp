@@ -196,19 +196,21 @@ Estimate NextToPolynomial(double a, double b, double c, double x) {
   if (-whole > kMaxSteps) return {iDNaN, iDInf};
   const Estimate polynomial = TerminatingEstimate(whole, b, c, x);
   const Estimate change = PastTheEnd(static_cast<int64_t>(-whole), delta, [=](int64_t k) {
-    const double m = static_cast<double>(k);
-    return (b + m) * x / ((c + m) * (m + 1));
+    const auto m = static_cast<double>(k);
+    return Exactly(b, m) * Twofold{x, 0} / (Exactly(c, m) * Twofold{m + 1, 0});
   });
   Estimate best = {polynomial.value + change.value, polynomial.error + change.error};
   if (IsWithin(best, 1e-14)) return best;
   // The change can cancel as the polynomial does. It is then the offset times the slope in a, which a central
-  // difference over a step h gives well enough from the values at −n ± h, where no series ends.
-  constexpr double h = 0x1p-6;
-  const Estimate above = GenericEstimate(whole + h, b, c, x), below = GenericEstimate(whole - h, b, c, x);
-  const double slope = (above.value - below.value) / (2 * h);
-  const double bend = std::abs(above.value + below.value - 2 * polynomial.value) / h;
-  const Estimate differenced = {polynomial.value + delta * slope,
-                                polynomial.error + std::abs(delta) * ((above.error + below.error) / (2 * h) + bend)};
+  // difference over a step gives well enough from the values at −n ± h, where no series ends.
+  // The bend bounds what the step costs.
+  constexpr double kStep = 0x1p-6;
+  const Estimate above = GenericEstimate(whole + kStep, b, c, x), below = GenericEstimate(whole - kStep, b, c, x);
+  const double slope = (above.value - below.value) / (2 * kStep);
+  const double bend = std::abs(above.value + below.value - 2 * polynomial.value) / kStep;
+  const Estimate differenced = {
+      polynomial.value + delta * slope,
+      polynomial.error + std::abs(delta) * ((above.error + below.error) / (2 * kStep) + bend)};
   if (std::isfinite(differenced.value) && differenced.error < best.error) best = differenced;
   return best;
 }
@@ -216,14 +218,13 @@ Estimate NextToPolynomial(double a, double b, double c, double x) {
 // 2F1(−n, b; c; 1) = (c − b)_n/(c)_n (Chu and Vandermonde, DLMF 15.4.24), with c − b + k formed exactly enough that a
 // factor next to 0 keeps its digits.
 double ChuVandermonde(double n, double b, double c) {
-  const double difference = c - b, back = difference - c;
-  const double tail = (c - (difference - back)) + (-b - back);
+  const Twofold difference = Exactly(c, -b);
   double product = 1;
   int scale = 0;
   for (int64_t k = 0; k < static_cast<int64_t>(n) && product != 0; ++k) {
     int more;
-    const double m = static_cast<double>(k);
-    product = std::frexp(product * (((difference + m) + tail) / (c + m)), &more);
+    const auto m = static_cast<double>(k);
+    product = std::frexp(product * (((difference.value + m) + difference.tail) / (c + m)), &more);
     scale += more;
   }
   return std::ldexp(product, scale);

@@ -17,6 +17,11 @@ using namespace special;
 
 namespace {
 
+// A value and its relative error.
+struct Candidate {
+  double value, error;
+};
+
 // mantissa·e^exponent.
 struct Scaled {
   double mantissa, exponent;
@@ -63,37 +68,6 @@ double Asymptotically(double a, double b, double x) {
     if (std::abs(term) <= kEpsilon * std::abs(sum)) return sum * std::pow(x, -a);
   }
   return iDNaN;
-}
-
-// A double-double, value + tail with |tail| <= ulp(value)/2, and what a sum that cancels needs of its arithmetic.
-struct Twofold {
-  double value, tail;
-};
-
-// For |tail| <= |value|.
-Twofold Normalised(double value, double tail) {
-  const double sum = value + tail;
-  return {sum, tail - (sum - value)};
-}
-
-Twofold Exactly(double p, double q) {
-  const double sum = p + q, back = sum - p;
-  return {sum, (p - (sum - back)) + (q - back)};
-}
-
-Twofold operator+(Twofold p, Twofold q) {
-  const Twofold sum = Exactly(p.value, q.value);
-  return Normalised(sum.value, sum.tail + p.tail + q.tail);
-}
-
-Twofold operator*(Twofold p, Twofold q) {
-  const double product = p.value * q.value;
-  return Normalised(product, std::fma(p.value, q.value, -product) + (p.value * q.tail + p.tail * q.value));
-}
-
-Twofold operator/(Twofold p, double d) {
-  const double quotient = p.value / d;
-  return Normalised(quotient, (std::fma(-quotient, d, p.value) + p.tail) / d);
 }
 
 // estimate·x^p, exactly where that stays in range.
@@ -187,6 +161,25 @@ Logarithmic operator*(Logarithmic p, Logarithmic q) { return {p.ln + q.ln, p.sig
 // v·e^−exponent.
 double Below(Logarithmic v, double exponent) { return v.sign * std::exp(v.ln - exponent); }
 
+// M(a, b, x) and its relative error by the series in double-double, for parameters that are known better than a
+// double holds them.
+Candidate KummerSeriesTwofold(Twofold a, Twofold b, double x) {
+  Twofold term = {1, 0}, sum = {1, 0};
+  double size = 1;
+  for (int32_t k = 0; k < kMaxSteps; ++k) {
+    const auto m = static_cast<double>(k);
+    const Twofold ratio = (a + Twofold{m, 0}) * Twofold{x, 0} / ((b + Twofold{m, 0}) * Twofold{m + 1, 0});
+    term = term * ratio;
+    sum = sum + term;
+    size += std::abs(term.value);
+    if (!std::isfinite(sum.value)) break;
+    if (term.value == 0 || (std::abs(ratio.value) < 1 && std::abs(term.value) <= kEpsilon * std::abs(sum.value))) {
+      return {sum.value, 16 * (m + 2) * kEpsilon * kEpsilon * size / std::abs(sum.value) + kEpsilon};
+    }
+  }
+  return {iDNaN, iDInf};
+}
+
 // U(a, b, x) − U(−n, b, x) for an a = −n + δ next to a whole −n, a b that is not whole and x > 0, in units of
 // e^exponent, with its absolute error in the same units. In U = Γ(1 − b)/Γ(a − b + 1)·M(a, b, x) +
 // Γ(b − 1)/Γ(a)·x^(1 − b)·M(a − b + 1, 2 − b, x) (DLMF 13.2.42) the first term is (−1)^n·(b)_n·M(−n, b, x) = U(−n, b,
@@ -200,11 +193,10 @@ Estimate ChangeNextToPolynomial(double a, double b, double x, ScaledEstimate pol
   Logarithmic rising = {0, MinusOneToThe(static_cast<double>(n))};
   for (int64_t k = 0; k < n; ++k) rising = rising * Log(b + static_cast<double>(k));
   const Estimate added = PastTheEnd(n, delta, [=](int64_t k) {
-    const double m = static_cast<double>(k);
-    return x / ((b + m) * (m + 1));
+    const auto m = static_cast<double>(k);
+    return Twofold{x, 0} / (Exactly(b, m) * Twofold{m + 1, 0});
   });
-  double second_error;
-  const double second = qkHyp1F1Series(&second_error, a - b + 1, 2 - b, x);
+  const auto [second, second_error] = KummerSeriesTwofold(Exactly(a, -b) + Twofold{1, 0}, Exactly(2, -b), x);
   const Logarithmic second_factor = {
       LnAbsGamma(b - 1) + std::log(std::abs(SinPi(a))) + LnAbsGamma(1 - a) - std::log(kPi) + (1 - b) * std::log(x),
       SignOfGamma(b - 1) * (SinPi(a) < 0 ? -1 : 1)};
@@ -212,32 +204,91 @@ Estimate ChangeNextToPolynomial(double a, double b, double x, ScaledEstimate pol
   const double first_part = near_one * Below(rising * Log(added.value), polynomial.exponent);
   const double second_part = Below(second_factor * Log(second), polynomial.exponent);
   const double error = std::abs(first_part) * added.error / std::abs(added.value) +
-                       std::abs(second_part) * second_error * (1 + 1 / std::abs(second)) +
+                       std::abs(second_part) * second_error +
                        4 * kEpsilon * (std::abs(whole_part) + std::abs(first_part) + std::abs(second_part));
   const double change = whole_part + first_part + second_part;
   return std::isfinite(change) && !std::isnan(error) ? Estimate{change, error} : Estimate{iDNaN, iDInf};
+}
+
+// The same from the asymptotic series, U(a, b, x) ~ x^−a·Σ (a)_k·(a − b + 1)_k·(−1/x)^k/k! (DLMF 13.7.3), where both
+// Pochhammer symbols change with δ, and whose terms past the polynomial's fall until k is about x. For large x the
+// two terms above grow exponentially and cancel, where this does not.
+Estimate ChangeNextToPolynomialAsymptotically(double a, double b, double x, ScaledEstimate polynomial) {
+  const double whole = std::rint(a), delta = a - whole;
+  const auto n = static_cast<int64_t>(-whole);
+  const Twofold step = Twofold{-1, 0} / Twofold{x, 0};
+  // a − b + 1 + k at a = −n, for j = k − n.
+  const auto lower = [b](int64_t j) { return Exactly(static_cast<double>(j) + 1, -b); };
+  Twofold term = {1, 0}, change = {0, 0}, sum = {0, 0};
+  double size = 0;
+  for (int64_t k = 0; k < n; ++k) {
+    const Twofold first = {static_cast<double>(k - n), 0}, second = lower(k - n);
+    term = term * first * second * step / Twofold{static_cast<double>(k + 1), 0};
+    // (1 + δ/first)·(1 + δ/second) − 1, formed without the 1.
+    const Twofold by_first = Twofold{delta, 0} / first, by_second = Twofold{delta, 0} / second;
+    change = change + (Twofold{1, 0} + change) * (by_first + by_second + by_first * by_second);
+    const Twofold added = term * change;
+    sum = sum + added;
+    size += std::abs(added.value);
+  }
+  // The tail, from t_{n+1}(a) on.
+  term = term * (Twofold{1, 0} + change) * Twofold{delta, 0} * (lower(0) + Twofold{delta, 0}) * step /
+         Twofold{static_cast<double>(n + 1), 0};
+  double truncation = iDInf;
+  for (int64_t k = n + 1; k < n + kMaxSteps; ++k) {
+    if (!std::isfinite(sum.value + term.value)) return {iDNaN, iDInf};
+    const double offset = static_cast<double>(k - n);
+    const Twofold next =
+        Exactly(offset, delta) * (lower(k - n) + Twofold{delta, 0}) * step / Twofold{static_cast<double>(k + 1), 0};
+    // The terms must fall to rounding level; where they turn to grow first, what the series leaves out is not known.
+    if (std::abs(next.value) >= 1) return {iDNaN, iDInf};
+    if (term.value == 0 || std::abs(term.value) <= kEpsilon * std::abs(sum.value)) {
+      truncation = std::abs(term.value);
+      break;
+    }
+    sum = sum + term;
+    size += std::abs(term.value);
+    term = term * next;
+  }
+  const double rounding = 16 * static_cast<double>(n + 2) * kEpsilon * kEpsilon * size + kEpsilon * std::abs(sum.value);
+  // U(a) = x^−δ·U(−n) + x^(n − δ)·sum.
+  const double shrink = std::expm1(-delta * std::log(x));
+  const double whole_part = shrink * polynomial.mantissa;
+  const double scale = (1 + shrink) * std::exp(static_cast<double>(n) * std::log(x) - polynomial.exponent);
+  const double change_part = scale * sum.value;
+  const double error = std::abs(scale) * (rounding + truncation) + 4 * kEpsilon * std::abs(whole_part);
+  return std::isfinite(change_part) && !std::isnan(error) ? Estimate{whole_part + change_part, error}
+                                                          : Estimate{iDNaN, iDInf};
+}
+
+// The better of the two.
+Estimate ChangeNextToWhole(double a, double b, double x, ScaledEstimate polynomial) {
+  const Estimate by_series = ChangeNextToPolynomial(a, b, x, polynomial);
+  const Estimate asymptotic = ChangeNextToPolynomialAsymptotically(a, b, x, polynomial);
+  return asymptotic.error < by_series.error || std::isnan(by_series.error) ? asymptotic : by_series;
 }
 
 // e^ln_factor·U(a, b, x) for an a next to a whole −n and x > 0; NaN if it has too few digits. At a whole b the change
 // is the mean of those beside it, as below.
 double NextToPolynomial(double a, double b, double x, double ln_factor = 0) {
   // For a whole b <= 0 both terms of the change have poles there, and Kummer's transformation (DLMF 13.2.40) moves b
-  // to 2 − b >= 2, where only the one of the singular part is left. a − b + 1 is exact, and next to a whole number if
-  // a is.
+  // to 2 − b >= 2, where only the one of the singular part is left. a − b + 1 is then exact, and as
+  // near a whole number as a is.
   if (IsPoleOfGamma(b) && IsNextToPole(a - b + 1)) return NextToPolynomial(a - b + 1, 2 - b, x, (1 - b) * std::log(x));
   const double whole = std::rint(a);
   if (-whole > kMaxSteps) return iDNaN;
   const ScaledEstimate polynomial = TricomiPolynomial(-whole, b, x);
   Estimate change;
   if (std::abs(b - std::rint(b)) >= 1e-4) {
-    change = ChangeNextToPolynomial(a, b, x, polynomial);
+    change = ChangeNextToWhole(a, b, x, polynomial);
   } else {
     // Close enough for the mean to be good to about its square, far enough for the two terms not to cancel as far.
     constexpr double kAside = 1e-5;
     const auto beside = [&](double b_beside) {
-      const Estimate aside = ChangeNextToPolynomial(a, b_beside, x, TricomiPolynomial(-whole, b_beside, x));
+      const ScaledEstimate polynomial_beside = TricomiPolynomial(-whole, b_beside, x);
+      const Estimate aside = ChangeNextToWhole(a, b_beside, x, polynomial_beside);
       // In the units of the polynomial at b.
-      const double rescale = std::exp(TricomiPolynomial(-whole, b_beside, x).exponent - polynomial.exponent);
+      const double rescale = std::exp(polynomial_beside.exponent - polynomial.exponent);
       return Estimate{aside.value * rescale, aside.error * rescale};
     };
     const Estimate below = beside(b - kAside), above = beside(b + kAside);

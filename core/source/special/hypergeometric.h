@@ -85,30 +85,73 @@ ScaledEstimate ForwardRecurrence(double y0, double y1, int64_t n, Coefficients c
   return {at[0], exponent, std::isnan(error) ? iDInf : error};
 }
 
-// Σ t_k(a) − Σ t_k(−n) for an a = −n + δ next to a whole −n, where t_0 = 1 and t_{k+1} = t_k·(a + k)·ratio(k). The
-// polynomial's terms change by the factors ∏ (1 + δ/(j − n)), and those beyond it come in with δ; both are summed apart
-// from the polynomial, whose cancellation they therefore do not share.
+// A double-double, value + tail with |tail| <= ulp(value)/2, and what a sum that cancels needs of its arithmetic.
+struct Twofold {
+  double value, tail;
+};
+
+// For |tail| <= |value|.
+inline Twofold Normalised(double value, double tail) {
+  const double sum = value + tail;
+  return {sum, tail - (sum - value)};
+}
+
+inline Twofold Exactly(double p, double q) {
+  const double sum = p + q, back = sum - p;
+  return {sum, (p - (sum - back)) + (q - back)};
+}
+
+inline Twofold operator+(Twofold p, Twofold q) {
+  const Twofold sum = Exactly(p.value, q.value);
+  return Normalised(sum.value, sum.tail + p.tail + q.tail);
+}
+
+inline Twofold operator*(Twofold p, Twofold q) {
+  const double product = p.value * q.value;
+  return Normalised(product, std::fma(p.value, q.value, -product) + (p.value * q.tail + p.tail * q.value));
+}
+
+inline Twofold operator/(Twofold p, double d) {
+  const double quotient = p.value / d;
+  return Normalised(quotient, (std::fma(-quotient, d, p.value) + p.tail) / d);
+}
+
+inline Twofold operator-(Twofold p) { return {-p.value, -p.tail}; }
+
+inline Twofold operator/(Twofold p, Twofold d) {
+  const double quotient = p.value / d.value;
+  const Twofold rest = p + -(d * Twofold{quotient, 0});
+  return Normalised(quotient, rest.value / d.value);
+}
+
+// Σ t_k(a) − Σ t_k(−n) for an a = −n + δ next to a whole −n, where t_0 = 1 and t_{k+1} = t_k·(a + k)·ratio(k), and
+// ratio(k) is formed to a double-double's rounding. The polynomial's terms change by the factors ∏ (1 + δ/(j − n)),
+// and those beyond it come in with δ; both are summed apart from the polynomial, and in double-double, as their sum
+// cancels as far as the polynomial's does.
 template <class Ratio>
 Estimate PastTheEnd(int64_t n, double delta, Ratio ratio) {
-  double term = 1, logarithm = 0, sum = 0, size = 0;
+  Twofold term = {1, 0}, change = {0, 0}, sum = {0, 0};
+  double size = 0;
   for (int64_t k = 0; k < n; ++k) {
-    term *= static_cast<double>(k - n) * ratio(k);
-    logarithm += std::log1p(delta / static_cast<double>(k - n));
-    const double change = term * std::expm1(logarithm);
-    sum += change;
-    size += std::abs(change);
+    const auto below = static_cast<double>(k - n);
+    term = term * Twofold{below, 0} * ratio(k);
+    change = change + (Twofold{1, 0} + change) * (Twofold{delta, 0} / below);
+    const Twofold added = term * change;
+    sum = sum + added;
+    size += std::abs(added.value);
   }
   // The tail, from t_{n+1}(a) on.
-  term *= std::exp(logarithm) * delta * ratio(n);
+  term = term * (Twofold{1, 0} + change) * Twofold{delta, 0} * ratio(n);
   for (int64_t k = n + 1; k < n + kMaxSteps; ++k) {
-    if (!std::isfinite(sum + term)) return {iDNaN, iDInf};
-    sum += term;
-    size += std::abs(term);
-    const double next = (static_cast<double>(k - n) + delta) * ratio(k);
-    if (term == 0 || (std::abs(next) < 1 && std::abs(term) <= kEpsilon * std::abs(sum))) {
-      return {sum, 4 * static_cast<double>(k + 2) * kEpsilon * size};
+    if (!std::isfinite(sum.value + term.value)) return {iDNaN, iDInf};
+    sum = sum + term;
+    size += std::abs(term.value);
+    const Twofold next = Exactly(static_cast<double>(k - n), delta) * ratio(k);
+    if (term.value == 0 || (std::abs(next.value) < 1 && std::abs(term.value) <= kEpsilon * std::abs(sum.value))) {
+      const double rounding = 16 * static_cast<double>(k + 2) * kEpsilon * kEpsilon * size;
+      return {sum.value, rounding + kEpsilon * std::abs(sum.value)};
     }
-    term *= next;
+    term = term * next;
   }
   return {iDNaN, iDInf};
 }
