@@ -66,7 +66,8 @@ QUERN_API void TS_Gauss(double* out, double x, double a, double b, double c);
 // Kummer's M(a, b, x) = 1F1(a; b; x). It is NaN where it overflows. For a whole a = −m <= 0 and x < 0, including
 // b < −m, where the terms of the polynomial alternate and cancel, it is given through Kummer's transformation where
 // that does not cancel: to 1e-10 for m <= 100, |b| <= 150 and x >= −1000, and NaN where neither keeps four digits.
-// An a next to a whole number, below x = −450 or so, can be NaN.
+// Far out on the negative axis, where neither has digits left, an a within 1e-6 of a whole −m is taken as that
+// polynomial and what its offset adds, through the expansion for large |x|: 1e-13 was found next to such an a.
 QUERN_API void TS_Kummer(double* out, double x, double a, double b);
 
 // Tricomi's U(a, b, x) for x >= 0. It is +∞ below x = 2.2e-16 whatever b is, and only good to 1e-7 to 1e-4 for a whole

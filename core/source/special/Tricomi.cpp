@@ -210,53 +210,18 @@ Estimate ChangeNextToPolynomial(double a, double b, double x, ScaledEstimate pol
   return std::isfinite(change) && !std::isnan(error) ? Estimate{change, error} : Estimate{iDNaN, iDInf};
 }
 
-// The same from the asymptotic series, U(a, b, x) ~ x^−a·Σ (a)_k·(a − b + 1)_k·(−1/x)^k/k! (DLMF 13.7.3), where both
-// Pochhammer symbols change with δ, and whose terms past the polynomial's fall until k is about x. For large x the
-// two terms above grow exponentially and cancel, where this does not.
+// The same from the asymptotic series, U(a, b, x) ~ x^−a·2F0(a, a − b + 1; ; −1/x) (DLMF 13.7.3). For large x the two
+// terms above grow exponentially and cancel, where this does not.
 Estimate ChangeNextToPolynomialAsymptotically(double a, double b, double x, ScaledEstimate polynomial) {
   const double whole = std::rint(a), delta = a - whole;
   const auto n = static_cast<int64_t>(-whole);
-  const Twofold step = Twofold{-1, 0} / Twofold{x, 0};
-  // a − b + 1 + k at a = −n, for j = k − n.
-  const auto lower = [b](int64_t j) { return Exactly(static_cast<double>(j) + 1, -b); };
-  Twofold term = {1, 0}, change = {0, 0}, sum = {0, 0};
-  double size = 0;
-  for (int64_t k = 0; k < n; ++k) {
-    const Twofold first = {static_cast<double>(k - n), 0}, second = lower(k - n);
-    term = term * first * second * step / Twofold{static_cast<double>(k + 1), 0};
-    // (1 + δ/first)·(1 + δ/second) − 1, formed without the 1.
-    const Twofold by_first = Twofold{delta, 0} / first, by_second = Twofold{delta, 0} / second;
-    change = change + (Twofold{1, 0} + change) * (by_first + by_second + by_first * by_second);
-    const Twofold added = term * change;
-    sum = sum + added;
-    size += std::abs(added.value);
-  }
-  // The tail, from t_{n+1}(a) on.
-  term = term * (Twofold{1, 0} + change) * Twofold{delta, 0} * (lower(0) + Twofold{delta, 0}) * step /
-         Twofold{static_cast<double>(n + 1), 0};
-  double truncation = iDInf;
-  for (int64_t k = n + 1; k < n + kMaxSteps; ++k) {
-    if (!std::isfinite(sum.value + term.value)) return {iDNaN, iDInf};
-    const double offset = static_cast<double>(k - n);
-    const Twofold next =
-        Exactly(offset, delta) * (lower(k - n) + Twofold{delta, 0}) * step / Twofold{static_cast<double>(k + 1), 0};
-    // The terms must fall to rounding level; where they turn to grow first, what the series leaves out is not known.
-    if (std::abs(next.value) >= 1) return {iDNaN, iDInf};
-    if (term.value == 0 || std::abs(term.value) <= kEpsilon * std::abs(sum.value)) {
-      truncation = std::abs(term.value);
-      break;
-    }
-    sum = sum + term;
-    size += std::abs(term.value);
-    term = term * next;
-  }
-  const double rounding = 16 * static_cast<double>(n + 2) * kEpsilon * kEpsilon * size + kEpsilon * std::abs(sum.value);
-  // U(a) = x^−δ·U(−n) + x^(n − δ)·sum.
+  const Estimate added = AsymptoticPastTheEnd(n, delta, b, Twofold{-1, 0} / Twofold{x, 0});
+  // U(a) = x^−δ·U(−n) + x^(n − δ)·added.
   const double shrink = std::expm1(-delta * std::log(x));
   const double whole_part = shrink * polynomial.mantissa;
   const double scale = (1 + shrink) * std::exp(static_cast<double>(n) * std::log(x) - polynomial.exponent);
-  const double change_part = scale * sum.value;
-  const double error = std::abs(scale) * (rounding + truncation) + 4 * kEpsilon * std::abs(whole_part);
+  const double change_part = scale * added.value;
+  const double error = std::abs(scale) * added.error + 4 * kEpsilon * std::abs(whole_part);
   return std::isfinite(change_part) && !std::isnan(error) ? Estimate{whole_part + change_part, error}
                                                           : Estimate{iDNaN, iDInf};
 }
