@@ -47,22 +47,35 @@ QUERN_API void TS_Beta(double* out, double a, double b, double x);
 // Hypergeometric functions
 //
 // These take x before the parameters. With large parameters their series can cancel, which gives NaN once fewer than
-// about four digits are left. Where M is a polynomial and x < 0, or 2F1 is one through an a or b that is within 2e-11
-// of a whole number without being one, digits are counted against its value 1 at x = 0.
+// about four digits are left. Where 2F1 is a polynomial, or M is one and x > 0, and no method keeps four digits of it,
+// digits are counted against its value 1 at x = 0.
+//
+// A parameter a (or b of 2F1) within 1e-6 of a whole −n <= 0 is taken as that polynomial and what its offset adds, so
+// that a = −3·0.1·100 is as good as −30. The figures below are the largest errors found with the other parameters
+// within ±30 and n up to 300 (2F1) or 200 (U).
 // ---------------------------------------------------------------------------------------------------------------------
 
-// 2F1(a, b; c; x) for −1 <= x <= 1; at x = 1 only for c > a + b. +∞ where c is a pole. The two are the same. Where a
-// or b is a whole −n <= 0, the polynomial keeps 10 digits or more up to n = 1000 with the other parameters within ±30,
-// and is NaN where it overflows or, rarely, where no method keeps four digits.
+// 2F1(a, b; c; x) for −1 <= x <= 1; at x = 1 only for c > a + b, unless the series ends. +∞ where c is a pole. The two
+// are the same. Where a or b is a whole −n <= 0, the polynomial keeps 10 digits or more up to n = 1000 with the other
+// parameters within ±30, and is NaN where it overflows or, rarely, where no method keeps four digits; at x = 1 it is
+// (c − b)_n/(c)_n, good to 1e-13. An a an ulp or two, 1e-12 or 1e-8 from −n is good to 2e-11 in 99 cases of 100, but
+// where the polynomial cancels far only to 1e-8 an ulp or two away and to 1e-6 1e-8 away.
 QUERN_API void TS_Gauss_2011(double* out, double x, double a, double b, double c);
 QUERN_API void TS_Gauss(double* out, double x, double a, double b, double c);
 
-// Kummer's M(a, b, x) = 1F1(a; b; x). It is NaN where it overflows.
+// Kummer's M(a, b, x) = 1F1(a; b; x). It is NaN where it overflows. For a whole a = −m <= 0 and x < 0, including
+// b < −m, where the terms of the polynomial alternate and cancel, it is given through Kummer's transformation where
+// that does not cancel: to 1e-10 for m <= 100, |b| <= 150 and x >= −1000, and NaN where neither keeps four digits.
+// Far out on the negative axis, where neither has digits left, an a within 1e-6 of a whole −m is taken as that
+// polynomial and what its offset adds, through the expansion for large |x|: 1e-13 was found next to such an a.
 QUERN_API void TS_Kummer(double* out, double x, double a, double b);
 
 // Tricomi's U(a, b, x) for x >= 0. It is +∞ below x = 2.2e-16 whatever b is, and only good to 1e-7 to 1e-4 for a whole
-// b and x < 6. For a whole a <= 0 neither holds: it is a polynomial, also at x = 0, good to 1e-14 up to a = −30 with
-// |b| <= 30, and to 5e-10 up to a = −200.
+// b and x < 6. For a whole a <= 0 neither holds: it is a polynomial, also at x = 0, and +∞ where its value overflows.
+// It is good to 1e-14 up to a = −30 with |b| <= 30; up to a = −200 to 1e-12 for 0 <= b <= 30, and for −30 <= b < 0 to
+// 6e-13 in 99 cases of 100 but only to 6e-6 at worst (5e-10 is passed by about 1 case in 300). An a an ulp or two,
+// 1e-12 or 1e-8 from a whole −n <= 0 is good to 1e-10 in 99 cases of 100 and to 2e-9 at worst, as far as the
+// polynomial is, and to 6e-9 with a whole b.
 QUERN_API void TS_Tricomi(double* out, double x, double a, double b);
 
 // The parabolic cylinder function D_v(x) for |v| <= 1e6. Up to x = 2 it is only good to between 1e-8 and 1e-4.

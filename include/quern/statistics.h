@@ -10,9 +10,11 @@
 // Descriptive statistics
 //
 // Each reports kErrEmptyInput for an empty sample. Sums are pairwise: runs of up to 128 samples are each gathered in
-// eight interleaved partial sums, and longer ranges are summed in halves. Their rounding error grows with log n rather
-// than n, and the order is the same on every target. The squares of samples beyond 1e154 overflow and those of samples
-// below 1e-154 underflow.
+// sixteen interleaved partial sums, and longer ranges are summed in halves. Their rounding error grows with log n
+// rather than n, and the order is the same on every target. RMS_head and CxRMS_head form their sum again at another
+// scale where the squares overflow or underflow, and are right wherever the result is in range. In MSE_head and
+// Moment_head the squares of differences beyond 1e154 overflow and those below 1e-154 underflow, and higher powers
+// sooner.
 // ---------------------------------------------------------------------------------------------------------------------
 
 // The arithmetic mean of x.

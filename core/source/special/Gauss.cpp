@@ -149,10 +149,8 @@ Estimate ByPfaffInTheDegree(double n, double b, double c, double x) {
 }
 
 // 2F1(a, b; c; x) where the series ends. Where it cancels, Pfaff's transformation, which may not, and the recurrence in
-// the degree, which does not on the interval of the polynomial, also serve for a whole a <= 0. Failing them, the series
-// is still taken if its error is small against 1, the polynomial's value at x = 0.
-double Terminating(double a, double b, double c, double x) {
-  if (!IsNearPole(a) || (IsNearPole(b) && b > a)) std::swap(a, b);
+// the degree, which does not on the interval of the polynomial, also serve for a whole a <= 0.
+Estimate TerminatingEstimate(double a, double b, double c, double x) {
   const Estimate series = GaussSeries(a, b, c, x);
   Estimate best = series;
   const auto consider = [&best](Estimate estimate) {
@@ -163,27 +161,113 @@ double Terminating(double a, double b, double c, double x) {
     if (x < 1) consider(ByPfaffInTheDegree(-a, b, c, x));
     if (x < 1) consider(InTheDegree(-a, c - b, c, x / (x - 1), -a * std::log1p(-x)));
   }
+  return best;
+}
+
+// The parameter that ends the series first goes into a.
+void EndingFirstInA(double& a, double& b) {
+  if (!IsNearPole(a) || (IsNearPole(b) && b > a)) std::swap(a, b);
+}
+
+// Failing the methods above, the series is still taken if its error is small against 1, the polynomial's value at
+// x = 0.
+double Terminating(double a, double b, double c, double x) {
+  EndingFirstInA(a, b);
+  const Estimate best = TerminatingEstimate(a, b, c, x), series = GaussSeries(a, b, c, x);
   if (IsWithin(best, kBarelyUsable)) return best.value;
   return std::isfinite(series.value) && series.error <= kBarelyUsable * (std::abs(series.value) + 1) ? series.value
                                                                                                      : NotConverged();
 }
 
+// The usual method for |x| < 1 and parameters that do not end the series.
+Method UsualMethod(double a, double b, double c, double x) {
+  if (IsNearPole(c - a) || IsNearPole(c - b)) return ByEuler;
+  if (x < 0.2) return b > 0 ? ByPfaffInB : ByPfaffInA;
+  return x <= 0.9 || c - a - b >= 10 ? GaussSeries : AboutOne;
+}
+
+double Generic(double a, double b, double c, double x) { return ValueBy(UsualMethod(a, b, c, x), a, b, c, x); }
+
+Estimate GenericEstimate(double a, double b, double c, double x) { return BestOf(UsualMethod(a, b, c, x), a, b, c, x); }
+
+// For an a next to a whole −n, the polynomial of degree n, and what a's offset from −n adds to it.
+Estimate NextToPolynomial(double a, double b, double c, double x) {
+  const double whole = std::rint(a), delta = a - whole;
+  if (-whole > kMaxSteps) return {iDNaN, iDInf};
+  const Estimate polynomial = TerminatingEstimate(whole, b, c, x);
+  const Estimate change = PastTheEnd(static_cast<int64_t>(-whole), delta, [=](int64_t k) {
+    const auto m = static_cast<double>(k);
+    return Exactly(b, m) * Twofold{x, 0} / (Exactly(c, m) * Twofold{m + 1, 0});
+  });
+  Estimate best = {polynomial.value + change.value, polynomial.error + change.error};
+  if (IsWithin(best, 1e-14)) return best;
+  // The change can cancel as the polynomial does. It is then the offset times the slope in a, which a central
+  // difference over a step gives well enough from the values at −n ± h, where no series ends.
+  // The bend bounds what the step costs.
+  constexpr double kStep = 0x1p-6;
+  const Estimate above = GenericEstimate(whole + kStep, b, c, x), below = GenericEstimate(whole - kStep, b, c, x);
+  const double slope = (above.value - below.value) / (2 * kStep);
+  const double bend = std::abs(above.value + below.value - 2 * polynomial.value) / kStep;
+  const Estimate differenced = {
+      polynomial.value + delta * slope,
+      polynomial.error + std::abs(delta) * ((above.error + below.error) / (2 * kStep) + bend)};
+  if (std::isfinite(differenced.value) && differenced.error < best.error) best = differenced;
+  return best;
+}
+
+// 2F1(−n, b; c; 1) = (c − b)_n/(c)_n (Chu and Vandermonde, DLMF 15.4.24), with c − b + k formed exactly enough that a
+// factor next to 0 keeps its digits.
+double ChuVandermonde(double n, double b, double c) {
+  const Twofold difference = Exactly(c, -b);
+  double product = 1;
+  int scale = 0;
+  for (int64_t k = 0; k < static_cast<int64_t>(n) && product != 0; ++k) {
+    int more;
+    const auto m = static_cast<double>(k);
+    product = std::frexp(product * (((difference.value + m) + difference.tail) / (c + m)), &more);
+    scale += more;
+  }
+  return std::ldexp(product, scale);
+}
+
+// Within this of a whole −n <= 0, a parameter is taken for that polynomial and the rest.
+constexpr double kNextToWhole = 1e-6;
+
+bool IsNextToPole(double a) { return a < 0.5 && std::abs(a - std::rint(a)) <= kNextToWhole; }
+
 }  // namespace
 
 double qkGauss2011(double a, double b, double c, double x) {
   if (!AreFinite(a, b, c, x)) return iDNaN;
-  if (std::abs(x) > 1 || (x == 1 && a + b >= c)) return OutOfDomain();
+  // A polynomial has a value at x = 1 whatever c is.
+  const bool polynomial = IsPoleOfGamma(a) || IsPoleOfGamma(b);
+  if (std::abs(x) > 1 || (x == 1 && a + b >= c && !polynomial)) return OutOfDomain();
   const double s = 1 - x, d = c - a - b;
   if (std::abs(x) < 1 && std::abs(b - c) < kGoodEnough) return std::pow(s, -a);
   if (std::abs(x) < 1 && std::abs(a - c) < kGoodEnough) return std::pow(s, -b);
 
   const auto ends_first = [c](double upper) { return IsNearPole(upper) && std::trunc(upper) > std::trunc(c); };
   if (IsNearPole(c) && !ends_first(a) && !ends_first(b)) return Flagged(Overflow, iDInf);
+  if (x == 1 && polynomial) {
+    EndingFirstInA(a, b);
+    if (-a <= kMaxSteps) return ChuVandermonde(-a, b, c);
+    return c > a + b ? GammaQuotient(c, c - a - b, c - a, c - b) : OutOfDomain();
+  }
+  if (polynomial) return Terminating(a, b, c, x);
+  if (x == 1 && !IsNearPole(c)) return GammaQuotient(c, d, c - a, c - b);
+  if (!IsNearPole(c) && (IsNextToPole(a) || IsNextToPole(b))) {
+    if (!IsNextToPole(a) || (IsNextToPole(b) && std::abs(b - std::rint(b)) < std::abs(a - std::rint(a)))) {
+      std::swap(a, b);
+    }
+    // On the far side of −n the series of a itself ends late and cancels, and this is the way to the value.
+    const Estimate next = NextToPolynomial(a, b, c, x);
+    if (IsWithin(next, kGoodEnough)) return next.value;
+    if (!IsNearPole(a) && !(next.error < GenericEstimate(a, b, c, x).error)) return Generic(a, b, c, x);
+    return IsWithin(next, kBarelyUsable) ? Flagged(PrecisionLoss, next.value) : NotConverged();
+  }
   if (IsNearPole(a) || IsNearPole(b)) return Terminating(a, b, c, x);
   if (x == 1) return GammaQuotient(c, d, c - a, c - b);
-  if (IsNearPole(c - a) || IsNearPole(c - b)) return ValueBy(ByEuler, a, b, c, x);
-  if (x < 0.2) return ValueBy(b > 0 ? ByPfaffInB : ByPfaffInA, a, b, c, x);
-  return ValueBy(x <= 0.9 || d >= 10 ? GaussSeries : AboutOne, a, b, c, x);
+  return Generic(a, b, c, x);
 }
 
 }  // namespace quern

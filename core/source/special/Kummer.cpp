@@ -65,22 +65,67 @@ Candidate AsPolynomial(double a, double b, double x) {
   return std::isfinite(value) && product != 0 && error < 1 ? Candidate{value, error} : Candidate{iDNaN, 1};
 }
 
-double Untransformed(double a, double b, double x) {
+// The best value by the series, the polynomial or the expansion for large |x|, and its relative error.
+Candidate Untransformed(double a, double b, double x) {
   Candidate series;
   series.value = qkHyp1F1Series(&series.error, a, b, x);
   // A polynomial's series has an error against 1, which will not do where it is small through cancellation.
-  if (IsPoleOfGamma(a) && x > 0) {
+  if (IsPoleOfGamma(a)) {
     const Candidate relative = {series.value, series.error * (1 + 1 / std::abs(series.value))};
-    const Candidate best = relative.error < kGoodEnough ? relative : AsPolynomial(a, b, x);
-    if (best.error < kGoodEnough) return best.value;
-    if (best.error < kBarelyUsable && best.error < relative.error) return Flagged(PrecisionLoss, best.value);
+    if (x < 0 || relative.error < kGoodEnough) return relative;
+    const Candidate polynomial = AsPolynomial(a, b, x);
+    if (polynomial.error < kGoodEnough) return polynomial;
+    if (polynomial.error < kBarelyUsable && polynomial.error < relative.error) return polynomial;
   }
-  if (series.error < kGoodEnough) return series.value;
+  if (series.error < kGoodEnough) return series;
   // That estimate is absolute for a small sum, which will do only at the zeros of a polynomial.
   if (!IsPoleOfGamma(a)) series.error *= 1 + 1 / std::abs(series.value);
-  const Candidate asymptotic = Asymptotically(a, b, x), best = series.error <= asymptotic.error ? series : asymptotic;
-  if (best.error < kGoodEnough) return best.value;
-  return best.error < kBarelyUsable ? Flagged(PrecisionLoss, best.value) : OutOfDomain();
+  const Candidate asymptotic = Asymptotically(a, b, x);
+  return series.error <= asymptotic.error ? series : asymptotic;
+}
+
+double Decided(Candidate candidate) {
+  if (candidate.error < kGoodEnough) return candidate.value;
+  return candidate.error < kBarelyUsable ? Flagged(PrecisionLoss, candidate.value) : OutOfDomain();
+}
+
+// For x < 0 the terms of a polynomial alternate where b < 0, and can cancel past every digit; those of
+// e^x·M(b − a, b, −x) then often do not.
+Candidate PolynomialForNegativeX(double a, double b, double x) {
+  const Candidate polynomial = Untransformed(a, b, x);
+  if (x < -700) return polynomial;
+  const Candidate transformed = Untransformed(b - a, b, -x);
+  const double value = std::exp(x) * transformed.value;
+  return std::isfinite(value) && transformed.error < polynomial.error ? Candidate{value, transformed.error}
+                                                                      : polynomial;
+}
+
+// Within this of a whole −n <= 0, a is taken for that polynomial and the rest.
+constexpr double kNextToWhole = 1e-6;
+
+bool IsNextToPole(double a) { return a < 0.5 && std::abs(a - std::rint(a)) <= kNextToWhole && !IsWhole(a); }
+
+// M(a, b, x) for x < 0 and an a = −n + δ next to a whole −n, from the algebraic part of its expansion for large |x|
+// (DLMF 13.7.2), Γ(b)/Γ(b − a)·(−x)^−a·2F0(a, a − b + 1; ; −1/x), whose first n + 1 terms at δ = 0 are the polynomial.
+// The exponential part comes in with 1/Γ(a), which is of the order of δ·n!, and e^x, and only adds to the error.
+Candidate NextToPolynomial(double a, double b, double x) {
+  const double whole = std::rint(a), delta = a - whole, y = -x, upper = b - a;
+  if (-whole > kMaxSteps || IsPoleOfGamma(b) || IsPoleOfGamma(upper) || IsWhole(a - b)) return {iDNaN, 1};
+  const auto n = static_cast<int64_t>(-whole);
+  const Candidate polynomial = PolynomialForNegativeX(whole, b, x);
+  const Estimate added = AsymptoticPastTheEnd(n, delta, b, Twofold{1, 0} / Twofold{y, 0});
+  // M(a) = Γ(b + n)/Γ(b + n − δ)·y^−δ·M(−n) + Γ(b)/Γ(b + n − δ)·y^(n − δ)·added.
+  const double whole_part = std::exp(delta * qkPsi(b - whole - delta / 2) - delta * std::log(y)) * polynomial.value;
+  const double ln_scale = LnAbsGamma(b) - LnAbsGamma(upper) + (static_cast<double>(n) - delta) * std::log(y);
+  const double sign = SignOfGamma(b) * SignOfGamma(upper) * (added.value < 0 ? -1 : 1);
+  const double change_part = sign * std::exp(ln_scale + std::log(std::abs(added.value)));
+  const double exponential = std::exp(LnAbsGamma(b) + std::log(std::abs(SinPi(a))) + LnAbsGamma(1 - a) - std::log(kPi) +
+                                      x + (a - b) * std::log(y));
+  const double value = whole_part + change_part;
+  const double error = std::abs(whole_part) * polynomial.error + std::exp(ln_scale + std::log(added.error)) +
+                       2 * exponential + 4 * kEpsilon * (std::abs(whole_part) + std::abs(change_part));
+  return std::isfinite(value) && value != 0 && !std::isnan(error) ? Candidate{value, error / std::abs(value)}
+                                                                  : Candidate{iDNaN, 1};
 }
 
 }  // namespace
@@ -88,12 +133,24 @@ double Untransformed(double a, double b, double x) {
 double qkKummer(double a, double b, double x) {
   if (std::isnan(a) || std::isnan(b) || std::isnan(x)) return iDNaN;
   if (!AreFinite(a, b, x)) return AtInfinity(a, b, x);
-  if (x >= 0 || x < -700 || IsPoleOfGamma(a)) return Untransformed(a, b, x);
-  const double transformed = Untransformed(b - a, b, -x);
-  if (std::isfinite(transformed)) return std::exp(x) * transformed;
+  if (x >= 0) return Decided(Untransformed(a, b, x));
+  if (IsPoleOfGamma(a)) return Decided(PolynomialForNegativeX(a, b, x));
+  // Far out, an a next to a whole number leaves the series and the transformation too few digits.
+  const auto or_next_to_polynomial = [=](Candidate candidate) {
+    if (candidate.error < kGoodEnough || !IsNextToPole(a)) return candidate;
+    const Candidate next = NextToPolynomial(a, b, x);
+    return next.error < candidate.error ? next : candidate;
+  };
+  if (x < -700) return Decided(or_next_to_polynomial(Untransformed(a, b, x)));
+  const Candidate transformed = Untransformed(b - a, b, -x);
+  if (std::isfinite(transformed.value) && transformed.error < kGoodEnough) return std::exp(x) * transformed.value;
   // The transformed function can overflow where this one does not.
   const Candidate asymptotic = Asymptotically(a, b, x);
-  return asymptotic.error < kGoodEnough ? asymptotic.value : iDNaN;
+  if (asymptotic.error < kGoodEnough) return asymptotic.value;
+  const Candidate next = or_next_to_polynomial({iDNaN, 1});
+  if (next.error < kGoodEnough) return next.value;
+  if (std::isfinite(transformed.value) && transformed.error < kBarelyUsable) return std::exp(x) * Decided(transformed);
+  return next.error < kBarelyUsable ? Flagged(PrecisionLoss, next.value) : iDNaN;
 }
 
 }  // namespace quern

@@ -17,6 +17,11 @@ using namespace special;
 
 namespace {
 
+// A value and its relative error.
+struct Candidate {
+  double value, error;
+};
+
 // mantissa·e^exponent.
 struct Scaled {
   double mantissa, exponent;
@@ -65,37 +70,6 @@ double Asymptotically(double a, double b, double x) {
   return iDNaN;
 }
 
-// A double-double, value + tail with |tail| <= ulp(value)/2, and what a sum that cancels needs of its arithmetic.
-struct Twofold {
-  double value, tail;
-};
-
-// For |tail| <= |value|.
-Twofold Normalised(double value, double tail) {
-  const double sum = value + tail;
-  return {sum, tail - (sum - value)};
-}
-
-Twofold Exactly(double p, double q) {
-  const double sum = p + q, back = sum - p;
-  return {sum, (p - (sum - back)) + (q - back)};
-}
-
-Twofold operator+(Twofold p, Twofold q) {
-  const Twofold sum = Exactly(p.value, q.value);
-  return Normalised(sum.value, sum.tail + p.tail + q.tail);
-}
-
-Twofold operator*(Twofold p, Twofold q) {
-  const double product = p.value * q.value;
-  return Normalised(product, std::fma(p.value, q.value, -product) + (p.value * q.tail + p.tail * q.value));
-}
-
-Twofold operator/(Twofold p, double d) {
-  const double quotient = p.value / d;
-  return Normalised(quotient, (std::fma(-quotient, d, p.value) + p.tail) / d);
-}
-
 // estimate·x^p, exactly where that stays in range.
 ScaledEstimate TimesPower(ScaledEstimate estimate, double x, double p) {
   const double power = std::pow(x, p), product = estimate.mantissa * power;
@@ -122,14 +96,20 @@ ScaledEstimate special::TricomiPolynomial(double m, double b, double x) {
   if (x < kEpsilon) {
     // The terms fall fast from the lowest one, (−1)^m·(b)_m = Γ(1 − b)/Γ(1 − b − m), where from the top they would
     // overflow. None of the divisors is 0, as the whole b that would make one so have gone above.
+    // That lowest term can itself be out of range, and is kept as term·2^scale.
     double term = 1, sum = 0, size = 0;
-    for (int64_t k = 0; k < n; ++k) term *= -b - k;
+    int scale = 0;
+    for (int64_t k = 0; k < n; ++k) {
+      int more;
+      term = std::frexp(term * (-b - static_cast<double>(k)), &more);
+      scale += more;
+    }
     for (int64_t s = 0; s <= n && term != 0; ++s) {
       sum += term;
       size += std::abs(term);
       term *= (n - s) / (s + 1.0) * x / (-b - s);
     }
-    return {sum, 0, (m + 2) * kEpsilon * size / std::abs(sum)};
+    return {sum, scale * std::numbers::ln2, (m + 2) * kEpsilon * size / std::abs(sum)};
   }
   Twofold term = {1, 0}, sum = {1, 0};
   double size = 1, exponent = 0;
@@ -160,8 +140,131 @@ double FromPolynomial(double a, double b, double x, double ln_factor) {
   if (-a > kMaxSteps) return NotConverged();
   const auto [mantissa, exponent, error] = TricomiPolynomial(-a, b, x);
   const double value = TimesExp(mantissa, exponent + ln_factor);
-  if (error < kGoodEnough) return value;
+  if (error < kGoodEnough) return std::isinf(value) ? Flagged(Overflow, value) : value;
   return error < kBarelyUsable ? Flagged(PrecisionLoss, value) : NotConverged();
+}
+
+// Within this of a whole −n <= 0, a is taken for that polynomial and the rest.
+constexpr double kNextToWhole = 1e-6;
+
+bool IsNextToPole(double a) { return a < 0.5 && std::abs(a - std::rint(a)) <= kNextToWhole && !IsWhole(a); }
+
+// ln|v| and the sign of v, for a product that can leave the range of a double.
+struct Logarithmic {
+  double ln, sign;
+};
+
+Logarithmic Log(double v) { return {std::log(std::abs(v)), v < 0 ? -1.0 : 1.0}; }
+
+Logarithmic operator*(Logarithmic p, Logarithmic q) { return {p.ln + q.ln, p.sign * q.sign}; }
+
+// v·e^−exponent.
+double Below(Logarithmic v, double exponent) { return v.sign * std::exp(v.ln - exponent); }
+
+// M(a, b, x) and its relative error by the series in double-double, for parameters that are known better than a
+// double holds them.
+Candidate KummerSeriesTwofold(Twofold a, Twofold b, double x) {
+  Twofold term = {1, 0}, sum = {1, 0};
+  double size = 1;
+  for (int32_t k = 0; k < kMaxSteps; ++k) {
+    const auto m = static_cast<double>(k);
+    const Twofold ratio = (a + Twofold{m, 0}) * Twofold{x, 0} / ((b + Twofold{m, 0}) * Twofold{m + 1, 0});
+    term = term * ratio;
+    sum = sum + term;
+    size += std::abs(term.value);
+    if (!std::isfinite(sum.value)) break;
+    if (term.value == 0 || (std::abs(ratio.value) < 1 && std::abs(term.value) <= kEpsilon * std::abs(sum.value))) {
+      return {sum.value, 16 * (m + 2) * kEpsilon * kEpsilon * size / std::abs(sum.value) + kEpsilon};
+    }
+  }
+  return {iDNaN, iDInf};
+}
+
+// U(a, b, x) − U(−n, b, x) for an a = −n + δ next to a whole −n, a b that is not whole and x > 0, in units of
+// e^exponent, with its absolute error in the same units. In U = Γ(1 − b)/Γ(a − b + 1)·M(a, b, x) +
+// Γ(b − 1)/Γ(a)·x^(1 − b)·M(a − b + 1, 2 − b, x) (DLMF 13.2.42) the first term is (−1)^n·(b)_n·M(−n, b, x) = U(−n, b,
+// x) but for a factor next to 1 and what δ adds to M, and the second comes in with 1/Γ(a), which is δ·(−1)^n·n! at
+// first order. The polynomial itself cancels far more than either.
+Estimate ChangeNextToPolynomial(double a, double b, double x, ScaledEstimate polynomial) {
+  const double whole = std::rint(a), delta = a - whole;
+  const auto n = static_cast<int64_t>(-whole);
+  // Γ(z)/Γ(z + δ) for z = 1 − b − n, by the midpoint rule on ψ.
+  const double z = 1 - b - static_cast<double>(n), near_one = std::exp(-delta * qkPsi(z + delta / 2));
+  Logarithmic rising = {0, MinusOneToThe(static_cast<double>(n))};
+  for (int64_t k = 0; k < n; ++k) rising = rising * Log(b + static_cast<double>(k));
+  const Estimate added = PastTheEnd(n, delta, [=](int64_t k) {
+    const auto m = static_cast<double>(k);
+    return Twofold{x, 0} / (Exactly(b, m) * Twofold{m + 1, 0});
+  });
+  const auto [second, second_error] = KummerSeriesTwofold(Exactly(a, -b) + Twofold{1, 0}, Exactly(2, -b), x);
+  const Logarithmic second_factor = {
+      LnAbsGamma(b - 1) + std::log(std::abs(SinPi(a))) + LnAbsGamma(1 - a) - std::log(kPi) + (1 - b) * std::log(x),
+      SignOfGamma(b - 1) * (SinPi(a) < 0 ? -1 : 1)};
+  const double whole_part = (near_one - 1) * polynomial.mantissa;
+  const double first_part = near_one * Below(rising * Log(added.value), polynomial.exponent);
+  const double second_part = Below(second_factor * Log(second), polynomial.exponent);
+  const double error = std::abs(first_part) * added.error / std::abs(added.value) +
+                       std::abs(second_part) * second_error +
+                       4 * kEpsilon * (std::abs(whole_part) + std::abs(first_part) + std::abs(second_part));
+  const double change = whole_part + first_part + second_part;
+  return std::isfinite(change) && !std::isnan(error) ? Estimate{change, error} : Estimate{iDNaN, iDInf};
+}
+
+// The same from the asymptotic series, U(a, b, x) ~ x^−a·2F0(a, a − b + 1; ; −1/x) (DLMF 13.7.3). For large x the two
+// terms above grow exponentially and cancel, where this does not.
+Estimate ChangeNextToPolynomialAsymptotically(double a, double b, double x, ScaledEstimate polynomial) {
+  const double whole = std::rint(a), delta = a - whole;
+  const auto n = static_cast<int64_t>(-whole);
+  const Estimate added = AsymptoticPastTheEnd(n, delta, b, Twofold{-1, 0} / Twofold{x, 0});
+  // U(a) = x^−δ·U(−n) + x^(n − δ)·added.
+  const double shrink = std::expm1(-delta * std::log(x));
+  const double whole_part = shrink * polynomial.mantissa;
+  const double scale = (1 + shrink) * std::exp(static_cast<double>(n) * std::log(x) - polynomial.exponent);
+  const double change_part = scale * added.value;
+  const double error = std::abs(scale) * added.error + 4 * kEpsilon * std::abs(whole_part);
+  return std::isfinite(change_part) && !std::isnan(error) ? Estimate{whole_part + change_part, error}
+                                                          : Estimate{iDNaN, iDInf};
+}
+
+// The better of the two.
+Estimate ChangeNextToWhole(double a, double b, double x, ScaledEstimate polynomial) {
+  const Estimate by_series = ChangeNextToPolynomial(a, b, x, polynomial);
+  const Estimate asymptotic = ChangeNextToPolynomialAsymptotically(a, b, x, polynomial);
+  return asymptotic.error < by_series.error || std::isnan(by_series.error) ? asymptotic : by_series;
+}
+
+// e^ln_factor·U(a, b, x) for an a next to a whole −n and x > 0; NaN if it has too few digits. At a whole b the change
+// is the mean of those beside it, as below.
+double NextToPolynomial(double a, double b, double x, double ln_factor = 0) {
+  // For a whole b <= 0 both terms of the change have poles there, and Kummer's transformation (DLMF 13.2.40) moves b
+  // to 2 − b >= 2, where only the one of the singular part is left. a − b + 1 is then exact, and as
+  // near a whole number as a is.
+  if (IsPoleOfGamma(b) && IsNextToPole(a - b + 1)) return NextToPolynomial(a - b + 1, 2 - b, x, (1 - b) * std::log(x));
+  const double whole = std::rint(a);
+  if (-whole > kMaxSteps) return iDNaN;
+  const ScaledEstimate polynomial = TricomiPolynomial(-whole, b, x);
+  Estimate change;
+  if (std::abs(b - std::rint(b)) >= 1e-4) {
+    change = ChangeNextToWhole(a, b, x, polynomial);
+  } else {
+    // Close enough for the mean to be good to about its square, far enough for the two terms not to cancel as far.
+    constexpr double kAside = 1e-5;
+    const auto beside = [&](double b_beside) {
+      const ScaledEstimate polynomial_beside = TricomiPolynomial(-whole, b_beside, x);
+      const Estimate aside = ChangeNextToWhole(a, b_beside, x, polynomial_beside);
+      // In the units of the polynomial at b.
+      const double rescale = std::exp(polynomial_beside.exponent - polynomial.exponent);
+      return Estimate{aside.value * rescale, aside.error * rescale};
+    };
+    const Estimate below = beside(b - kAside), above = beside(b + kAside);
+    change = {0.5 * (below.value + above.value), 0.5 * (below.error + above.error)};
+  }
+  const double sum = polynomial.mantissa + change.value;
+  const double error = std::abs(polynomial.mantissa) * polynomial.error + change.error + kEpsilon * std::abs(sum);
+  if (!(error < kBarelyUsable * std::abs(sum))) return iDNaN;
+  const double value = TimesExp(sum, polynomial.exponent + ln_factor);
+  if (std::isinf(value)) return Flagged(Overflow, value);
+  return error < kGoodEnough * std::abs(sum) ? value : Flagged(PrecisionLoss, value);
 }
 
 double OrByIntegral(double value, double a, double b, double x) {
@@ -199,6 +302,9 @@ double qkTricomiSmallX(double a, double b, double x) {
   // A polynomial is finite at 0 too.
   if (IsPoleOfGamma(a)) return FromPolynomial(a, b, x, 0);
   if (x < kEpsilon) return Flagged(x == 0 ? Singularity : Overflow, iDInf);
+  if (IsNextToPole(a)) {
+    if (const double value = NextToPolynomial(a, b, x); !std::isnan(value)) return value;
+  }
   if (std::abs(b - std::rint(b)) >= 1e-4) return OrByIntegral(FromKummerSeries(a, b, x), a, b, x);
   // At a whole b the formula is 0/0.
   constexpr double kAside = 0.0005;
@@ -208,6 +314,9 @@ double qkTricomiSmallX(double a, double b, double x) {
 double qkTricomi(double a, double b, double x) {
   if (!AreFinite(a, b, x)) return iDNaN;
   if (x < 6) return qkTricomiSmallX(a, b, x);
+  if (IsNextToPole(a)) {
+    if (const double value = NextToPolynomial(a, b, x); !std::isnan(value)) return value;
+  }
   return IsPoleOfGamma(a) ? FromPolynomial(a, b, x, 0) : OrByIntegral(Asymptotically(a, b, x), a, b, x);
 }
 

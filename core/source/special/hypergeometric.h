@@ -85,6 +85,116 @@ ScaledEstimate ForwardRecurrence(double y0, double y1, int64_t n, Coefficients c
   return {at[0], exponent, std::isnan(error) ? iDInf : error};
 }
 
+// A double-double, value + tail with |tail| <= ulp(value)/2, and what a sum that cancels needs of its arithmetic.
+struct Twofold {
+  double value, tail;
+};
+
+// For |tail| <= |value|.
+inline Twofold Normalised(double value, double tail) {
+  const double sum = value + tail;
+  return {sum, tail - (sum - value)};
+}
+
+inline Twofold Exactly(double p, double q) {
+  const double sum = p + q, back = sum - p;
+  return {sum, (p - (sum - back)) + (q - back)};
+}
+
+inline Twofold operator+(Twofold p, Twofold q) {
+  const Twofold sum = Exactly(p.value, q.value);
+  return Normalised(sum.value, sum.tail + p.tail + q.tail);
+}
+
+inline Twofold operator*(Twofold p, Twofold q) {
+  const double product = p.value * q.value;
+  return Normalised(product, std::fma(p.value, q.value, -product) + (p.value * q.tail + p.tail * q.value));
+}
+
+inline Twofold operator/(Twofold p, double d) {
+  const double quotient = p.value / d;
+  return Normalised(quotient, (std::fma(-quotient, d, p.value) + p.tail) / d);
+}
+
+inline Twofold operator-(Twofold p) { return {-p.value, -p.tail}; }
+
+inline Twofold operator/(Twofold p, Twofold d) {
+  const double quotient = p.value / d.value;
+  const Twofold rest = p + -(d * Twofold{quotient, 0});
+  return Normalised(quotient, rest.value / d.value);
+}
+
+// Σ t_k(a) − Σ t_k(−n) for an a = −n + δ next to a whole −n, where t_0 = 1 and t_{k+1} = t_k·(a + k)·ratio(k), and
+// ratio(k) is formed to a double-double's rounding. The polynomial's terms change by the factors ∏ (1 + δ/(j − n)),
+// and those beyond it come in with δ; both are summed apart from the polynomial, and in double-double, as their sum
+// cancels as far as the polynomial's does.
+template <class Ratio>
+Estimate PastTheEnd(int64_t n, double delta, Ratio ratio) {
+  Twofold term = {1, 0}, change = {0, 0}, sum = {0, 0};
+  double size = 0;
+  for (int64_t k = 0; k < n; ++k) {
+    const auto below = static_cast<double>(k - n);
+    term = term * Twofold{below, 0} * ratio(k);
+    change = change + (Twofold{1, 0} + change) * (Twofold{delta, 0} / below);
+    const Twofold added = term * change;
+    sum = sum + added;
+    size += std::abs(added.value);
+  }
+  // The tail, from t_{n+1}(a) on.
+  term = term * (Twofold{1, 0} + change) * Twofold{delta, 0} * ratio(n);
+  for (int64_t k = n + 1; k < n + kMaxSteps; ++k) {
+    if (!std::isfinite(sum.value + term.value)) return {iDNaN, iDInf};
+    sum = sum + term;
+    size += std::abs(term.value);
+    const Twofold next = Exactly(static_cast<double>(k - n), delta) * ratio(k);
+    if (term.value == 0 || (std::abs(next.value) < 1 && std::abs(term.value) <= kEpsilon * std::abs(sum.value))) {
+      const double rounding = 16 * static_cast<double>(k + 2) * kEpsilon * kEpsilon * size;
+      return {sum.value, rounding + kEpsilon * std::abs(sum.value)};
+    }
+    term = term * next;
+  }
+  return {iDNaN, iDInf};
+}
+
+// The same for the asymptotic series 2F0(a, a − b + 1; ; z) with z = step and a = −n + δ, where both Pochhammer
+// symbols change with δ and the terms past the polynomial's fall until k is about 1/|z|. The error includes what the
+// series leaves out, which is known only where its terms fall to rounding level before they grow; otherwise it is
+// infinite. b must not make a − b + 1 whole.
+inline Estimate AsymptoticPastTheEnd(int64_t n, double delta, double b, Twofold step) {
+  // a − b + 1 + k at a = −n, for j = k − n.
+  const auto lower = [b](int64_t j) { return Exactly(static_cast<double>(j) + 1, -b); };
+  Twofold term = {1, 0}, change = {0, 0}, sum = {0, 0};
+  double size = 0;
+  for (int64_t k = 0; k < n; ++k) {
+    const Twofold first = {static_cast<double>(k - n), 0}, second = lower(k - n);
+    term = term * first * second * step / Twofold{static_cast<double>(k + 1), 0};
+    // (1 + δ/first)·(1 + δ/second) − 1, formed without the 1.
+    const Twofold by_first = Twofold{delta, 0} / first, by_second = Twofold{delta, 0} / second;
+    change = change + (Twofold{1, 0} + change) * (by_first + by_second + by_first * by_second);
+    const Twofold added = term * change;
+    sum = sum + added;
+    size += std::abs(added.value);
+  }
+  // The tail, from t_{n+1}(a) on.
+  term = term * (Twofold{1, 0} + change) * Twofold{delta, 0} * (lower(0) + Twofold{delta, 0}) * step /
+         Twofold{static_cast<double>(n + 1), 0};
+  for (int64_t k = n + 1; k < n + kMaxSteps; ++k) {
+    if (!std::isfinite(sum.value + term.value)) return {iDNaN, iDInf};
+    const auto offset = static_cast<double>(k - n);
+    const Twofold next =
+        Exactly(offset, delta) * (lower(k - n) + Twofold{delta, 0}) * step / Twofold{static_cast<double>(k + 1), 0};
+    if (std::abs(next.value) >= 1) return {iDNaN, iDInf};
+    if (term.value == 0 || std::abs(term.value) <= kEpsilon * std::abs(sum.value)) {
+      const double rounding = 16 * static_cast<double>(k + 2) * kEpsilon * kEpsilon * size;
+      return {sum.value, rounding + kEpsilon * std::abs(sum.value) + std::abs(term.value)};
+    }
+    sum = sum + term;
+    size += std::abs(term.value);
+    term = term * next;
+  }
+  return {iDNaN, iDInf};
+}
+
 // U(−m, b, x) for a whole m >= 0 and x >= 0, the polynomial that it is there.
 ScaledEstimate TricomiPolynomial(double m, double b, double x);
 
