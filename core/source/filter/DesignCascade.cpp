@@ -17,6 +17,14 @@ namespace {
 
 double Prewarp(double f, double fs) { return std::tan(kPi * (f / fs)); }
 
+// The shape of the sections. A band whose upper edge is fs/2 has no upper edge: it is the highpass or lowpass of its
+// lower edge, to which the band tends as its upper edge nears fs/2. Transformed as a band, half of its poles would
+// fall on z = -1, on zeros that need not share their sections.
+int32_t ShapeOfSections(int32_t filter_type, const IIRRequest& request) {
+  if (!HasTwoEdges(filter_type) || request.f_high != request.fs / 2) return filter_type;
+  return filter_type == kFilterBandpass ? kFilterHighpass : kFilterLowpass;
+}
+
 class BandSubstitution {
  public:
   BandSubstitution(int32_t filter_type, const IIRRequest& request) {
@@ -112,9 +120,18 @@ int64_t PrototypeFrequencies(const AnalogSection* sections, int32_t count, const
   return found;
 }
 
-ErrorCode ProbesOfPrototype(const AnalogSection* sections, int32_t count, int32_t filter_type,
-                            const IIRRequest& request, GainProbes* out) {
-  constexpr double kNextToNyquist = 0.5 - 1e-7;
+double PrototypeGain(const AnalogSection* sections, int32_t count, double omega) {
+  LogGain log_gain;
+  for (int32_t j = 0; j < count; ++j) log_gain.Multiply(sections[j].numerator, sections[j].denominator, omega);
+  return std::exp(log_gain.Value());
+}
+
+// The edges themselves are probed at the prewarped values that the transform took, which it maps to 1 rad/s exactly.
+// There the response of a prototype of an order far beyond need falls from one level to the other, and the rounding of
+// its coefficients shows first.
+ErrorCode ProbesOfPrototype(const AnalogSection* sections, int32_t count, int32_t shape, const IIRRequest& request,
+                            GainProbes* out) {
+  constexpr int32_t kEdges = 2;
   Scratch<int32_t> order(count);
   if (!order) return kErrOutOfMemory;
   const int32_t resonances = SharpestResonances(sections, count, order);
@@ -122,25 +139,26 @@ ErrorCode ProbesOfPrototype(const AnalogSection* sections, int32_t count, int32_
   Scratch<double> omegas(room);
   GainProbes& probes = *out;
   probes = {};
-  probes.frequencies = Scratch<double>(2 * room);
-  probes.gains = Scratch<double>(2 * room);
+  probes.frequencies = Scratch<double>(2 * room + kEdges);
+  probes.gains = Scratch<double>(2 * room + kEdges);
   if (!omegas || !probes.frequencies || !probes.gains) return kErrOutOfMemory;
   const int64_t probed = PrototypeFrequencies(sections, count, order, resonances, omegas);
-  probes.reaches_nyquist = HasTwoEdges(filter_type) && request.f_high / request.fs > kNextToNyquist;
   const double low = Prewarp(request.f_low, request.fs);
+  const double high = HasTwoEdges(shape) ? Prewarp(request.f_high, request.fs) : 0;
   for (const double omega : std::span(omegas.data(), probed)) {
-    LogGain log_gain;
-    for (int32_t j = 0; j < count; ++j) log_gain.Multiply(sections[j].numerator, sections[j].denominator, omega);
-    const double gain = std::exp(log_gain.Value()), stretch = PassesNyquist(filter_type) ? 1 / omega : omega;
-    if (HasTwoEdges(filter_type)) {
-      const double high = Prewarp(request.f_high, request.fs), half_width = stretch * (high - low) / 2;
+    const double gain = PrototypeGain(sections, count, omega), stretch = PassesNyquist(shape) ? 1 / omega : omega;
+    if (HasTwoEdges(shape)) {
+      const double half_width = stretch * (high - low) / 2;
       const double above = half_width + std::sqrt(half_width * half_width + high * low);
       probes.Add(high * low / above, gain);
-      if (!probes.reaches_nyquist) probes.Add(above, gain);
+      probes.Add(above, gain);
     } else {
       probes.Add(stretch * low, gain);
     }
   }
+  const double edge_gain = PrototypeGain(sections, count, 1);
+  probes.Add(low, edge_gain);
+  if (HasTwoEdges(shape)) probes.Add(high, edge_gain);
   return kOk;
 }
 
@@ -162,12 +180,14 @@ ErrorCode DesignAndConvert(const IIRRequest& request, SectionGenerator generator
 ErrorCode TransformPrototype(AnalogPrototype prototype, int32_t filter_type, const IIRRequest& request, double* reverse,
                              double* forward, GainProbes* probes) {
   const int32_t count = PrototypeSections(*request.record), q = SectionOrder(NaturalStructure(filter_type));
+  const int32_t shape = ShapeOfSections(filter_type, request);
   Scratch<AnalogSection> sections(count);
   if (!sections) return kErrOutOfMemory;
   QUERN_TRY(prototype(request, sections));
-  QUERN_TRY(ProbesOfPrototype(sections, count, filter_type, request, probes));
+  QUERN_TRY(ProbesOfPrototype(sections, count, shape, request, probes));
 
-  const BandSubstitution substitution(filter_type, request);
+  // The sections of a band that reaches fs/2 are of half the order q, and end in zeros.
+  const BandSubstitution substitution(shape, request);
   for (int32_t j = 0; j < count; ++j, reverse += q, forward += q + 1) {
     const Quartic a = substitution.Apply(sections[j].denominator, sections[j].degree);
     const Quartic b = substitution.Apply(sections[j].numerator, sections[j].degree);
