@@ -312,15 +312,22 @@ TEST(IIRDesign, EllipticKeepsItsLevelsWhereTheModulusRoundsToOne) {
   Design({.family = kElliptic, .order = 1000, .ripple = 3, .attenuation = 10}, kErrInvalidPolynomial);
 }
 
-// Far beyond need, some of the poles of these round onto the circle, or to within a few units of the last place of it.
-// Delivered, they were 0.0359, 0.0491, 0.0587, 0.312 and 0.167 at the passband edge, for 0.708 or 0.794; the last
-// had a pole on the circle.
-TEST(IIRDesign, RefusesEllipticPolesOnTheCircle) {
-  const std::tuple<int32_t, double, double, double> cases[] = {{29, 100, 3, 20}, {30, 100, 2, 20}, {25, 110, 3, 10},
-                                                               {18, 110, 3, 10}, {40, 110, 3, 10}, {8, 110, 3, 3.001}};
-  for (const auto& [order, edge, ripple, attenuation] : cases) {
-    for (const int32_t structure : {kPlain, 1}) {
-      Design({kElliptic, kFilterLowpass, order, structure, 1000, edge, 0, ripple, attenuation}, kErrInvalidPolynomial);
+// Far beyond need, some of the poles of these round onto the circle, or to within a few units of the last place of it,
+// or their last ripples crowd into the edge closer than their coefficients can follow. Delivered, the first five were
+// 0.0359, 0.0491, 0.0587, 0.312 and 0.167 at the passband edge, for 0.708 or 0.794, the sixth had a pole on the circle,
+// and the last three were 0.062, 0.014 and 0.020 off within 1e-13 of an edge.
+TEST(IIRDesign, RefusesEllipticDesignsFarBeyondNeed) {
+  const std::tuple<int32_t, int32_t, double, double, double, double> cases[] = {
+      {kFilterLowpass, 29, 100, 0, 3, 20},   {kFilterLowpass, 30, 100, 0, 2, 20},
+      {kFilterLowpass, 25, 110, 0, 3, 10},   {kFilterLowpass, 18, 110, 0, 3, 10},
+      {kFilterLowpass, 40, 110, 0, 3, 10},   {kFilterLowpass, 8, 110, 0, 3, 3.001},
+      {kFilterLowpass, 26, 110, 0, 3, 20},   {kFilterBandpass, 24, 110, 270, 3, 20},
+      {kFilterBandstop, 24, 110, 270, 3, 20}};
+  for (const auto& [type, order, low, high, ripple, attenuation] : cases) {
+    Design({kElliptic, type, order, kSectionsSecondOrder, 1000, low, high, ripple, attenuation}, kErrInvalidPolynomial);
+    if (type == kFilterLowpass) {
+      Design({kElliptic, type, order, kSectionsFourthOrder, 1000, low, high, ripple, attenuation},
+             kErrInvalidPolynomial);
     }
   }
 }

@@ -65,13 +65,11 @@ int32_t PrototypeSections(const IIRFilterRecord& record) { return record.order -
 // A prototype's response is sampled on a grid that is even in log ω, whose points miss the edge, where the gain of a
 // steep prototype hangs on the last digit of the frequency, and around each resonance that the grid would miss. There
 // the response changes on the scale of the distance of the poles from the axis, and so does the harm that rounding
-// does to it.
-//
-// A resonance narrower than 1e-10 of its frequency is left out. Its poles are on the circle to rounding, as those of an
-// elliptic prototype of an order far beyond need are, and its gain hangs on their last digits.
+// does to it. However sharp the resonance, it is probed: those of an elliptic prototype of an order far beyond need,
+// whose last ripples crowd into the edge, show there the rounding of the poles that stay inside the circle.
 constexpr double kGridLowest = 1e-4;
 constexpr int32_t kGridDecades = 8, kMostGridPoints = 640;
-constexpr double kResolved = 4, kSharpest = 1e10;
+constexpr double kResolved = 4;
 constexpr double kAcrossResonance[] = {-4, -2, -1, -0.5, -0.25, 0, 0.25, 0.5, 1, 2, 4};
 
 // Each probe costs a pass over the sections. So above an order of a few thousand only the sharpest resonances are
@@ -93,7 +91,7 @@ int32_t SharpestResonances(const AnalogSection* sections, int32_t count, int32_t
   int32_t sharp = 0;
   for (int32_t j = 0; j < count; ++j) {
     const double sharpness = Sharpness(sections[j]);
-    if (sharpness >= kResolved && sharpness < kSharpest) order[sharp++] = j;
+    if (sharpness >= kResolved) order[sharp++] = j;
   }
   const int64_t affordable = kProbeWork / (std::max(int64_t{count}, int64_t{1}) * std::ssize(kAcrossResonance));
   const int32_t kept = static_cast<int32_t>(std::min<int64_t>(sharp, std::max<int64_t>(kFewestResonances, affordable)));
