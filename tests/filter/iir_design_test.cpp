@@ -363,6 +363,21 @@ TEST(IIRDesign, ABandUpToHalfTheSamplingRateIsTheFilterOfItsLowerEdge) {
   }
 }
 
+// Through the filter, the pair at z = -1 made the impulse response of that bandpass grow, to 1.4e-9 by 100000
+// samples. Its poles are now inside |z| = 0.83, so it dies out long before.
+TEST(IIRDesign, ABandUpToHalfTheSamplingRateRingsDown) {
+  for (const int32_t structure : {kSectionsSecondOrder, kSectionsFourthOrder}) {
+    const Cascade cascade = Design({kInverseChebyshev, kFilterBandpass, 2, structure, 1000, 100, 500, 1, 60});
+    Vector<> signal(100000), state;
+    signal[0] = 1;
+    const uint8_t keep = 0;
+    ErrorCode error;
+    IIR_Filter2(signal, &structure, cascade.reverse, cascade.forward, state, &keep, &error);
+    ASSERT_EQ(error, kOk);
+    for (int32_t n = 2000; n < signal.size(); ++n) ASSERT_LT(std::abs(signal[n]), 1e-100) << n;
+  }
+}
+
 // An upper edge so near fs/2 that it rounded onto it dropped the test of the poles and of the upper half of the band.
 // Among those delivered, a Chebyshev bandstop of order 12 to 499.999998 Hz at fs = 1000 was 3.5e138 at 500 Hz for
 // 0.891, and an inverse Chebyshev bandstop of order 2 to 1 mHz below fs/2 at fs = 48000 was 19.6 there for 1.
