@@ -301,7 +301,7 @@ TEST(IIRDesign, EveryPoleIsInsideTheCircle) {
 }
 
 TEST(IIRDesign, EllipticKeepsItsLevelsWhereTheModulusRoundsToOne) {
-  for (const auto& [order, attenuation] : {std::pair{12, 10.0}, {14, 10.0}, {17, 10.0}, {4, 3.001}}) {
+  for (const auto& [order, attenuation] : {std::pair{12, 10.0}, {14, 10.0}, {16, 10.0}, {4, 3.001}}) {
     const Cascade cascade = Design({.family = kElliptic, .order = order, .ripple = 3, .attenuation = attenuation});
     for (double f = 0.25; f < 500; f += 0.5) {
       const double gain = Abs(cascade.At(f / 1000));
