@@ -39,11 +39,11 @@ enum { kFilterLowpass = 0, kFilterHighpass = 1, kFilterBandpass = 2, kFilterBand
 // 100 Hz of order 30, and at fs = 1e6 elliptic ones at 1 kHz from order 14. A band from f to 2f is refused in either
 // form for f up to 0.05 Hz, and mostly at 0.1 Hz; second-order sections for one edge are mostly delivered down to 1e-4
 // Hz. An upper edge just below fs/2 is mostly refused: of bands from 1000 Hz at fs = 48000 of orders 1 to 12 in the
-// five families and both forms, 135 of 240 are delivered up to fs/2 - 1 mHz, and none up to fs/2 - 0.1 mHz; of bands
-// from 100 Hz to 499.999998 at fs = 1000, orders 1 to 30, 20 of 582. A band of 59.9 to 60.1 at fs = 10000 is off by up
-// to 8e-3 (27 of the 529 delivered of orders 1 to 30, five families, both types and both forms, above 2e-3, and 71
-// refused), and one of 59 to 61 at fs = 100000 is refused in most families. A wide band with a low edge can be had as a
-// highpass and a lowpass in second-order sections.
+// five families and both forms, 135 of 240 are delivered up to fs/2 - 1 mHz, and 26 of 240 up to fs/2 - 0.1 mHz; of
+// bands from 100 Hz to 499.999998 at fs = 1000, orders 1 to 30, 20 of 600. A band of 59.9 to 60.1 at fs = 10000 is off
+// by up to 8.7e-3 (44 of the 529 delivered of orders 1 to 30, five families, both types and both forms, above 2e-3, and
+// 71 refused), and one of 59 to 61 at fs = 100000 is refused in most families. A wide band with a low edge can be had
+// as a highpass and a lowpass in second-order sections.
 //
 // Codes: kErrOrderTooLow; kErrCutoffFrequencies unless 0 < fLow < fHigh, or for one edge 0 < fLow < fs/2, with fs
 // finite; kErrAboveNyquist for fHigh > fs/2; kErrRipple and kErrAttenuation for a level in dB that is not positive, or
