@@ -20,18 +20,30 @@ enum { kFilterLowpass = 0, kFilterHighpass = 1, kFilterBandpass = 2, kFilterBand
 // many poles as its order says.
 //
 // The plain functions give second-order sections for one edge and fourth-order ones for two; those that end in 90 give
-// either. Rounding the coefficients moves the response most where poles crowd near z = 1: at low edges, in narrow
-// bands, and in fourth-order sections far more than in second-order ones. A design comes with status 0 only if its gain
-// as stored is stable and within 0.01 of its family's at every frequency, which is tested on a dense grid and around
-// each resonance with a margin, so that one off by 0.009 may be refused too. A resonance narrower than 1e-10 of its
-// frequency is not tested: only an elliptic design of an order far beyond need has one, its poles on the unit circle
-// to rounding, and its gain there can be far off. Above an order of a few thousand only the sharpest resonances are
-// tested, and above about 100000 fewer frequencies. Where the format ends, at fs = 1000:
-// fourth-order sections from order 4 up are refused for edges of 0.05 Hz and below, and for most of orders 8 and up at
-// 0.1 Hz; a band from f to 2f is refused in either form for f up to 0.05 Hz, and mostly at 0.1 Hz; second-order
-// sections for one edge are mostly delivered down to 1e-4 Hz. A band of 59.9 to 60.1 at fs = 10000 is off by up to
-// 2e-3, and one of 59 to 61 at fs = 100000 is refused in most families. A wide band with a low edge can be had as a
-// highpass and a lowpass in second-order sections.
+// either. A band whose upper edge is fs/2 is the highpass (bandpass) or lowpass (bandstop) of its lower edge, which it
+// comes to as that edge nears fs/2, laid out as the band: each section's second half is then zeros, and in
+// second-order sections every second section is 1.
+//
+// Rounding the coefficients moves the response most where poles crowd near z = 1 or z = -1: at low edges, at upper
+// edges next to fs/2, in narrow bands, and in fourth-order sections far more than in second-order ones. A design comes
+// with status 0 only if every pole as stored is inside the unit circle by more than a few units of the last place, and
+// its gain is within 0.01 of its family's at every frequency, which is tested on a dense grid, at the edges and around
+// each resonance with a margin, so that one off by 0.009 may be refused too. The 0.01 is absolute: a stopband below
+// -40 dB is not held to its level. A Butterworth highpass of order 4 at 0.1 Hz, fs = 1000, in fourth-order sections, is
+// 0.041 at 0.043 Hz for 0.035, and far more off, relative to its gain, further down. Above an order of a few thousand
+// only the sharpest resonances are tested, and above about 100000 fewer frequencies.
+//
+// Where the format ends, at fs = 1000: fourth-order sections from order 4 up are refused for edges of 0.05 Hz and
+// below, and for most of orders 8 and up at 0.1 Hz. They refuse lowpass designs that second-order sections hold too:
+// at 0.5 Hz elliptic ones (1 dB, 60 dB) from order 11 and Chebyshev ones (1 dB) from order 20, the elliptic one at
+// 100 Hz of order 30, and at fs = 1e6 elliptic ones at 1 kHz from order 14. A band from f to 2f is refused in either
+// form for f up to 0.05 Hz, and mostly at 0.1 Hz; second-order sections for one edge are mostly delivered down to 1e-4
+// Hz. An upper edge just below fs/2 is mostly refused: of bands from 1000 Hz at fs = 48000 of orders 1 to 12 in the
+// five families and both forms, 135 of 240 are delivered up to fs/2 - 1 mHz, and 26 of 240 up to fs/2 - 0.1 mHz; of
+// bands from 100 Hz to 499.999998 at fs = 1000, orders 1 to 30, 20 of 600. A band of 59.9 to 60.1 at fs = 10000 is off
+// by up to 8.7e-3 (44 of the 529 delivered of orders 1 to 30, five families, both types and both forms, above 2e-3, and
+// 71 refused), and one of 59 to 61 at fs = 100000 is refused in most families. A wide band with a low edge can be had
+// as a highpass and a lowpass in second-order sections.
 //
 // Codes: kErrOrderTooLow; kErrCutoffFrequencies unless 0 < fLow < fHigh, or for one edge 0 < fLow < fs/2, with fs
 // finite; kErrAboveNyquist for fHigh > fs/2; kErrRipple and kErrAttenuation for a level in dB that is not positive, or
@@ -68,7 +80,9 @@ QUERN_API HostStatus InvChebyshevCoefs90(const double* fs, const double* fLow, c
                                          ErrorCode* errorOut);
 
 // Elliptic: both bands ripple, and the edges are those of the passband. The order decides where the stopband begins;
-// one far beyond need puts poles on the unit circle to within rounding.
+// one far beyond need puts poles on the unit circle to within rounding, or crowds its last ripples into its edges
+// closer than its coefficients can follow, and is refused (a lowpass at 110 Hz of 1000 in
+// second-order sections: 3 dB and 10 dB from order 18, 3 dB and 20 dB from order 26).
 // Codes: kErrAttenuationBelowRipple.
 QUERN_API HostStatus EllipticCoefs(const double* fs, const double* fLow, const double* fHigh, const double* ripple,
                                    const double* attenuation, const int32_t* order, const int32_t* type,

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "filter/iir_prototype.h"
+#include "frame/floating.h"
 
 namespace quern {
 namespace {
@@ -31,12 +32,14 @@ Quartic InLaplaceVariable(const Quartic& p) {
   return c;
 }
 
-// Hurwitz's test, after every pole has been drawn in a little: one that is on the circle to within rounding passes.
+// Hurwitz's test, after every pole z has been moved out to z·(1 + kMargin), as p(x) + kMargin·x·p'(x) in x = 1/z
+// does to first order. So a pole that rounding has put on the circle, or within a few units of the last place of it,
+// fails, though the test itself rounds; the gain near such a pole hangs on the last digits of its coefficients.
 bool IsStable(const Quartic& a) {
-  constexpr double kAllowance = 1e-9;
+  constexpr double kMargin = 8 * kEpsilon;
   Quartic c = InLaplaceVariable(a);
   const Quartic slope = InLaplaceVariable({0, a[1], 2 * a[2], 3 * a[3], 4 * a[4]});
-  for (size_t i = 0; i < c.size(); ++i) c[i] -= kAllowance * slope[i];
+  for (size_t i = 0; i < c.size(); ++i) c[i] += kMargin * slope[i];
   return std::all_of(c.begin(), c.end(), [](double coefficient) { return coefficient > 0; }) &&
          c[1] * c[2] * c[3] > c[0] * c[3] * c[3] + c[4] * c[1] * c[1];
 }
@@ -54,7 +57,7 @@ ErrorCode CheckCascade(const IIRFilterRecord& record, const GainProbes& probes) 
     Quartic a{1}, b{};
     std::copy_n(record.reverseCoefs + j * q, q, a.begin() + 1);
     std::copy_n(record.forwardCoefs + j * (q + 1), q + 1, b.begin());
-    if (!probes.reaches_nyquist && !IsStable(a)) return kErrInvalidPolynomial;
+    if (!IsStable(a)) return kErrInvalidPolynomial;
     numerators[j] = InLaplaceVariable(b);
     denominators[j] = InLaplaceVariable(a);
   }

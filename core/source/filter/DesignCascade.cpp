@@ -17,6 +17,14 @@ namespace {
 
 double Prewarp(double f, double fs) { return std::tan(kPi * (f / fs)); }
 
+// The shape of the sections. A band whose upper edge is fs/2 has no upper edge: it is the highpass or lowpass of its
+// lower edge, to which the band tends as its upper edge nears fs/2. Transformed as a band, half of its poles would
+// fall on z = -1, on zeros that need not share their sections.
+int32_t ShapeOfSections(int32_t filter_type, const IIRRequest& request) {
+  if (!HasTwoEdges(filter_type) || request.f_high != request.fs / 2) return filter_type;
+  return filter_type == kFilterBandpass ? kFilterHighpass : kFilterLowpass;
+}
+
 class BandSubstitution {
  public:
   BandSubstitution(int32_t filter_type, const IIRRequest& request) {
@@ -57,13 +65,11 @@ int32_t PrototypeSections(const IIRFilterRecord& record) { return record.order -
 // A prototype's response is sampled on a grid that is even in log ω, whose points miss the edge, where the gain of a
 // steep prototype hangs on the last digit of the frequency, and around each resonance that the grid would miss. There
 // the response changes on the scale of the distance of the poles from the axis, and so does the harm that rounding
-// does to it.
-//
-// A resonance narrower than 1e-10 of its frequency is left out. Its poles are on the circle to rounding, as those of an
-// elliptic prototype of an order far beyond need are, and its gain hangs on their last digits.
+// does to it. However sharp the resonance, it is probed: those of an elliptic prototype of an order far beyond need,
+// whose last ripples crowd into the edge, show there the rounding of the poles that stay inside the circle.
 constexpr double kGridLowest = 1e-4;
 constexpr int32_t kGridDecades = 8, kMostGridPoints = 640;
-constexpr double kResolved = 4, kSharpest = 1e10;
+constexpr double kResolved = 4;
 constexpr double kAcrossResonance[] = {-4, -2, -1, -0.5, -0.25, 0, 0.25, 0.5, 1, 2, 4};
 
 // Each probe costs a pass over the sections. So above an order of a few thousand only the sharpest resonances are
@@ -85,7 +91,7 @@ int32_t SharpestResonances(const AnalogSection* sections, int32_t count, int32_t
   int32_t sharp = 0;
   for (int32_t j = 0; j < count; ++j) {
     const double sharpness = Sharpness(sections[j]);
-    if (sharpness >= kResolved && sharpness < kSharpest) order[sharp++] = j;
+    if (sharpness >= kResolved) order[sharp++] = j;
   }
   const int64_t affordable = kProbeWork / (std::max(int64_t{count}, int64_t{1}) * std::ssize(kAcrossResonance));
   const int32_t kept = static_cast<int32_t>(std::min<int64_t>(sharp, std::max<int64_t>(kFewestResonances, affordable)));
@@ -112,9 +118,18 @@ int64_t PrototypeFrequencies(const AnalogSection* sections, int32_t count, const
   return found;
 }
 
-ErrorCode ProbesOfPrototype(const AnalogSection* sections, int32_t count, int32_t filter_type,
-                            const IIRRequest& request, GainProbes* out) {
-  constexpr double kNextToNyquist = 0.5 - 1e-7;
+double PrototypeGain(const AnalogSection* sections, int32_t count, double omega) {
+  LogGain log_gain;
+  for (int32_t j = 0; j < count; ++j) log_gain.Multiply(sections[j].numerator, sections[j].denominator, omega);
+  return std::exp(log_gain.Value());
+}
+
+// The edges themselves are probed at the prewarped values that the transform took, which it maps to 1 rad/s exactly.
+// There the response of a prototype of an order far beyond need falls from one level to the other, and the rounding of
+// its coefficients shows first.
+ErrorCode ProbesOfPrototype(const AnalogSection* sections, int32_t count, int32_t shape, const IIRRequest& request,
+                            GainProbes* out) {
+  constexpr int32_t kEdges = 2;
   Scratch<int32_t> order(count);
   if (!order) return kErrOutOfMemory;
   const int32_t resonances = SharpestResonances(sections, count, order);
@@ -122,25 +137,26 @@ ErrorCode ProbesOfPrototype(const AnalogSection* sections, int32_t count, int32_
   Scratch<double> omegas(room);
   GainProbes& probes = *out;
   probes = {};
-  probes.frequencies = Scratch<double>(2 * room);
-  probes.gains = Scratch<double>(2 * room);
+  probes.frequencies = Scratch<double>(2 * room + kEdges);
+  probes.gains = Scratch<double>(2 * room + kEdges);
   if (!omegas || !probes.frequencies || !probes.gains) return kErrOutOfMemory;
   const int64_t probed = PrototypeFrequencies(sections, count, order, resonances, omegas);
-  probes.reaches_nyquist = HasTwoEdges(filter_type) && request.f_high / request.fs > kNextToNyquist;
   const double low = Prewarp(request.f_low, request.fs);
+  const double high = HasTwoEdges(shape) ? Prewarp(request.f_high, request.fs) : 0;
   for (const double omega : std::span(omegas.data(), probed)) {
-    LogGain log_gain;
-    for (int32_t j = 0; j < count; ++j) log_gain.Multiply(sections[j].numerator, sections[j].denominator, omega);
-    const double gain = std::exp(log_gain.Value()), stretch = PassesNyquist(filter_type) ? 1 / omega : omega;
-    if (HasTwoEdges(filter_type)) {
-      const double high = Prewarp(request.f_high, request.fs), half_width = stretch * (high - low) / 2;
+    const double gain = PrototypeGain(sections, count, omega), stretch = PassesNyquist(shape) ? 1 / omega : omega;
+    if (HasTwoEdges(shape)) {
+      const double half_width = stretch * (high - low) / 2;
       const double above = half_width + std::sqrt(half_width * half_width + high * low);
       probes.Add(high * low / above, gain);
-      if (!probes.reaches_nyquist) probes.Add(above, gain);
+      probes.Add(above, gain);
     } else {
       probes.Add(stretch * low, gain);
     }
   }
+  const double edge_gain = PrototypeGain(sections, count, 1);
+  probes.Add(low, edge_gain);
+  if (HasTwoEdges(shape)) probes.Add(high, edge_gain);
   return kOk;
 }
 
@@ -162,12 +178,14 @@ ErrorCode DesignAndConvert(const IIRRequest& request, SectionGenerator generator
 ErrorCode TransformPrototype(AnalogPrototype prototype, int32_t filter_type, const IIRRequest& request, double* reverse,
                              double* forward, GainProbes* probes) {
   const int32_t count = PrototypeSections(*request.record), q = SectionOrder(NaturalStructure(filter_type));
+  const int32_t shape = ShapeOfSections(filter_type, request);
   Scratch<AnalogSection> sections(count);
   if (!sections) return kErrOutOfMemory;
   QUERN_TRY(prototype(request, sections));
-  QUERN_TRY(ProbesOfPrototype(sections, count, filter_type, request, probes));
+  QUERN_TRY(ProbesOfPrototype(sections, count, shape, request, probes));
 
-  const BandSubstitution substitution(filter_type, request);
+  // The sections of a band that reaches fs/2 are of half the order q, and end in zeros.
+  const BandSubstitution substitution(shape, request);
   for (int32_t j = 0; j < count; ++j, reverse += q, forward += q + 1) {
     const Quartic a = substitution.Apply(sections[j].denominator, sections[j].degree);
     const Quartic b = substitution.Apply(sections[j].numerator, sections[j].degree);

@@ -87,8 +87,8 @@ class LogGain {
   int32_t pending_ = 0;
 };
 
-// The gains that a design should have, at frequencies that sample its whole response: a grid, and around each
-// resonance that is too sharp for the grid, points as close as its poles are to the axis.
+// The gains that a design should have, at frequencies that sample its whole response: a grid, the edges, and around
+// each resonance that is too sharp for the grid, points as close as its poles are to the axis.
 struct GainProbes {
   void Add(double frequency, double gain) {
     frequencies[count] = frequency;
@@ -98,7 +98,6 @@ struct GainProbes {
   Scratch<double> frequencies;  // Prewarped.
   Scratch<double> gains;
   int64_t count = 0;
-  bool reaches_nyquist = false;  // The upper edge is then none: its poles lie on its zeros, at z = -1.
 };
 
 // Writes the (order + 1)/2 sections of a prototype. For an odd order the first is that of a real pole.
@@ -127,7 +126,8 @@ inline bool IsValidLevel(double decibels) {
 ErrorCode CheckOrderAndEdges(const IIRRequest& request);
 ErrorCode CheckBelowNyquist(const IIRRequest& request);
 
-// kErrInvalidPolynomial if the record's cascade is unstable, or misses one of the gains by more than 0.01.
+// kErrInvalidPolynomial if a pole of the record's cascade is not inside the unit circle by more than rounding, or the
+// cascade misses one of the gains by more than 0.01.
 ErrorCode CheckCascade(const IIRFilterRecord& record, const GainProbes& probes);
 
 // Checks the record, runs the generator of its filter type, converts the sections to the structure it asks for, and
