@@ -60,6 +60,22 @@ TEST(ChirpZ, SumsDirectlyWithExponentsBeyond32Bits) {
   EXPECT_LT(Distance(DirectChirpSum(g.data(), g.size(), In(Root(1, 7)), kBin), expected), 1e-5);
 }
 
+// The DFT of an impulse of 1e305 is flat, but the convolution reaches it through sums of n values.
+TEST(ChirpZ, ConvolvesNearTheTopOfTheRange) {
+  constexpr int32_t kLength = 4096;
+  constexpr double kHeight = 1e305;
+  const Complex w = Root(1, kLength);
+  const Vector<> x(kLength);
+  const Vector<Complex> z(kLength), out, expected(kLength);
+  x[1] = kHeight;
+  z[1] = kHeight;
+  for (int32_t k = 0; k < kLength; ++k) expected[k] = kHeight * Root(k, kLength);
+  ASSERT_EQ(ChirpZT_head(x, &kOne, &w, 0, kChirpZConvolution, out), kOk);
+  EXPECT_TRUE(AllNear(out, expected, 1e-9 * kHeight));
+  ASSERT_EQ(CxChirpZT_head(z, &kOne, &w, 0, kChirpZConvolution, out), kOk);
+  EXPECT_TRUE(AllNear(out, expected, 1e-9 * kHeight));
+}
+
 TEST(ChirpZ, RefusesBadContours) {
   const struct {
     Complex a, w;

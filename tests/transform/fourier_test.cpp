@@ -143,6 +143,43 @@ TEST(Fft2D, ChecksANegativeStartLast) {
   EXPECT_EQ(ReFFT2D_H_IDP(x, 0, 3, 0, 2, 0, out, instance), kErrIndexOutOfRange);
 }
 
+// The module's own transform of an impulse of 1e305 is 1e305 in every bin, whose inverse adds up n of them before it
+// divides by n.
+TEST(Fft, InvertsSpectraNearTheTopOfTheRange) {
+  constexpr double kHeight = 1e305;
+  PlanCell* slot = nullptr;
+  PlanCell* slots[2] = {};
+  Instance instance;
+  for (const int32_t n : {4096, 2879}) {
+    const Vector<Complex> impulse(n), flat, out;
+    impulse[0] = kHeight;
+    ASSERT_EQ(CxQXFFTH(impulse, flat, &slot), kOk);
+    ASSERT_TRUE(AllNear(flat, Vector<Complex>(std::vector<Complex>(n, kHeight)), 1e-15 * kHeight));
+    for (const int32_t shift : {0, 1}) {
+      ASSERT_EQ(InvCxQXFFTH80(flat, out, &slot, shift), kOk);
+      EXPECT_TRUE(AllNear(out, impulse, 1e-12 * kHeight)) << n;
+      ASSERT_EQ(InvCxQXFFTH80_IDP(flat, out, instance, shift), kOk);
+      EXPECT_TRUE(AllNear(out, impulse, 1e-12 * kHeight)) << n;
+    }
+    ASSERT_EQ(InvCxQXFFTH(flat, out, &slot), kOk);
+    EXPECT_TRUE(AllNear(out, impulse, 1e-12 * kHeight)) << n;
+  }
+
+  const Matrix<Complex> impulse(2, 4096), flat, out;
+  const Matrix<> real_impulse(2, 4096), real_out;
+  impulse[0] = real_impulse[0] = kHeight;
+  ASSERT_EQ(CxFFT2D_H(impulse, 0, 0, 2, 4096, 0, flat, &slots[0], &slots[1]), kOk);
+  for (const Complex bin : flat) ASSERT_TRUE(Close(bin, kHeight, 1e-15 * kHeight));
+  ASSERT_EQ(CxInvFFT2D_H(flat, 0, out, &slots[0], &slots[1]), kOk);
+  EXPECT_TRUE(AllNear(out, impulse, 1e-12 * kHeight));
+  ASSERT_EQ(CxInvFFT2D_H_IDP(flat, 0, out, instance), kOk);
+  EXPECT_TRUE(AllNear(out, impulse, 1e-12 * kHeight));
+  ASSERT_EQ(ReInvFFT2D_H(flat, 0, real_out, &slots[0], &slots[1]), kOk);
+  EXPECT_TRUE(AllNear(real_out, real_impulse, 1e-12 * kHeight));
+  ASSERT_EQ(ReInvFFT2D_H_IDP(flat, 0, real_out, instance), kOk);
+  EXPECT_TRUE(AllNear(real_out, real_impulse, 1e-12 * kHeight));
+}
+
 template <class T>
 void ExpectSpectra(auto power, auto cross, auto site) {
   Random random;

@@ -40,13 +40,18 @@ ErrorCode FullSpectrum(const qxfft_table* table, const T* x, int32_t n, int32_t 
 template decltype(FullSpectrum<double>) FullSpectrum;
 template decltype(FullSpectrum<Complex>) FullSpectrum;
 
+// The complex inverse adds its n terms before it divides by n, so a spectrum near the top of the range is lowered
+// first, in a copy, and the signal raised again.
 ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, int32_t shift, Complex* x) {
-  if (!shift) return InverseDft(table, spectrum, x);
-  const int32_t n = table->n;
+  const int32_t n = table->n, exponent = Headroom(LargestPart(spectrum, n), n);
+  if (!shift && exponent == 0) return InverseDft(table, spectrum, x);
   Scratch<Complex> natural(n);
   if (!natural) return kErrOutOfMemory;
-  std::rotate_copy(spectrum, spectrum + n / 2, spectrum + n, natural.data());
-  return InverseDft(table, natural, x);
+  std::rotate_copy(spectrum, spectrum + (shift ? n / 2 : 0), spectrum + n, natural.data());
+  ScaleByPowerOfTwo(natural.data(), n, -exponent);
+  QUERN_TRY(InverseDft(table, natural, x));
+  ScaleByPowerOfTwo(x, n, exponent);
+  return kOk;
 }
 
 ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, int32_t shift, double* x) {

@@ -58,16 +58,6 @@ inline void HalfComplexElement(const double* spectrum, int32_t n, int32_t k, dou
 // which keeps the product in range where it would overflow. out may be one of them.
 void HalfComplexMultiply(const double* a, const double* b, double* out, int32_t n, double scale = 1);
 
-// The exponent by which values up to `largest` in magnitude are to be lowered so that `growth` times them, which is
-// finite, stays below 2^1020, an eighth of the largest double: 0 where it already does, which leaves every rounding as
-// it was.
-inline int32_t Headroom(double largest, double growth) {
-  constexpr int32_t kCeiling = 1020;
-  if (!(largest > 0) || !std::isfinite(largest) || !(growth > 0)) return 0;
-  // The product lies below 2^(ilogb(largest) + ilogb(growth) + 2).
-  return std::max(std::ilogb(largest) + std::ilogb(growth) + 2 - kCeiling, 0);
-}
-
 // Lowers the first of two spectra by a power of two where their product would overflow, and returns the exponent that
 // restores the inverse transform of that product: 0, with nothing changed, where it stays in range. A spectrum that
 // multiplies itself is lowered by half as much. The inverse divides by the length before it adds.

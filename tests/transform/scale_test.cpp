@@ -1,0 +1,302 @@
+// The transforms and spectra are homogeneous: x·2^k gives the result times 2^(k·degree). Over the whole range of
+// doubles this finds every sum that overflows, or underflows, on the way to a result that does not.
+
+#include <functional>
+#include <string>
+
+#include "support/scale.h"
+#include "transform/definitions.h"
+
+namespace quern::test {
+namespace {
+
+constexpr double kTolerance = 1e-12;
+
+struct Outcome {
+  ErrorCode status;
+  Vector<Complex> values;
+};
+
+template <class T, int Rank>
+Vector<Complex> AsComplex(const Array<T, Rank>& x) {
+  Vector<Complex> values(x.size());
+  std::copy(x.begin(), x.end(), values.begin());
+  return values;
+}
+
+template <class T, int Rank>
+Outcome Result(ErrorCode status, const Array<T, Rank>& out) {
+  return {status, AsComplex(out)};
+}
+
+template <class T, int Rank>
+Array<T, Rank> Scaled(const Array<T, Rank>& x, int k) {
+  Array<T, Rank> scaled = x;
+  for (T& value : scaled) value = value * std::ldexp(1.0, k);
+  return scaled;
+}
+
+// Values in [0.5, 1], whose sums grow with their number: that is where they overflow.
+template <class T = double, std::integral... Extents>
+Array<T, sizeof...(Extents)> Positive(Random& random, Extents... extents) {
+  Array<T, sizeof...(Extents)> values = random.Values<T>(extents...);
+  for (T& value : values) {
+    if constexpr (kIsComplex<T>) {
+      value = {0.75 + 0.25 * value.re, 0.75 + 0.25 * value.im};
+    } else {
+      value = 0.75 + 0.25 * value;
+    }
+  }
+  return values;
+}
+
+struct Case {
+  std::string name;
+  int degree;
+  Vector<Complex> input;
+  std::function<Outcome(int k)> run;
+};
+
+// An export of one input x, which `call` receives scaled by 2^k.
+template <class In, class Call>
+Case Unary(std::string name, In x, Call call, int degree = 1) {
+  return {std::move(name), degree, AsComplex(x), [x, call](int k) { return call(Scaled(x, k)); }};
+}
+
+// One of two inputs, both scaled.
+template <class In, class Call>
+Case Binary(std::string name, In x, In y, Call call) {
+  return {std::move(name), 2, AsComplex(x), [x, y, call](int k) { return call(Scaled(x, k), Scaled(y, k)); }};
+}
+
+void ExpectHomogeneous(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    const Outcome reference = c.run(0);
+    ASSERT_EQ(reference.status, kOk) << c.name;
+    for (const int k : ScaleExponents()) {
+      if (!ScaleFits(c.input, k, kTolerance) || !ScaleFits(reference.values, k * c.degree, kTolerance)) continue;
+      const Outcome scaled = c.run(k);
+      ASSERT_EQ(scaled.status, kOk) << c.name << " at 2^" << k;
+      EXPECT_TRUE(ScaledAgree(scaled.values, reference.values, k * c.degree, kTolerance)) << c.name;
+    }
+  }
+}
+
+// The lengths take each kind of factor: none, codelets, a prime without one, primes by Rader's method, one of them
+// with Rader's method again inside.
+constexpr int32_t kLengths[] = {1, 2, 23, 53, 64, 2879};
+
+TEST(Scale, Fft) {
+  PlanCell* slot = nullptr;
+  PlanCell* slots[2] = {};
+  Instance instance;
+  Random random;
+  std::vector<Case> cases;
+  for (const int32_t n : kLengths) {
+    const std::string size = std::to_string(n);
+    const auto x = Positive(random, n);
+    const auto z = Positive<Complex>(random, n);
+    for (const int32_t shift : {0, 1}) {
+      const std::string name = size + (shift ? " centred" : "");
+      // Within the input, and padded with zeros.
+      cases.push_back(Unary("CxQXFFTH80 " + name, z, [&, n, shift](auto z) {
+        const Vector<Complex> out;
+        return Result(CxQXFFTH80(z, out, &slot, 0, n, shift), out);
+      }));
+      cases.push_back(Unary("CxQXFFTH80 padded " + name, z, [&, n, shift](auto z) {
+        const Vector<Complex> out;
+        return Result(CxQXFFTH80(z, out, &slot, 0, n + 3, shift), out);
+      }));
+      cases.push_back(Unary("ReQXFFTH80 " + name, x, [&, n, shift](auto x) {
+        const Vector<Complex> out;
+        return Result(ReQXFFTH80(x, out, &slot, 0, n, shift), out);
+      }));
+      cases.push_back(Unary("ReQXFFTH80_IDP padded " + name, x, [&, n, shift](auto x) {
+        const Vector<Complex> out;
+        return Result(ReQXFFTH80_IDP(x, out, instance, 0, n + 3, shift), out);
+      }));
+      cases.push_back(Unary("InvCxQXFFTH80 " + name, z, [&, shift](auto z) {
+        const Vector<Complex> out;
+        return Result(InvCxQXFFTH80(z, out, &slot, shift), out);
+      }));
+      cases.push_back(Unary("InvCxQXFFTH80_IDP " + name, z, [&, shift](auto z) {
+        const Vector<Complex> out;
+        return Result(InvCxQXFFTH80_IDP(z, out, instance, shift), out);
+      }));
+      cases.push_back(Unary("InvReQXFFTH80 " + name, z, [&, shift](auto z) {
+        const Vector<> out;
+        return Result(InvReQXFFTH80(z, out, &slot, shift), out);
+      }));
+    }
+    cases.push_back(Unary("ReQXFFTHCH " + size, x, [&](auto x) {
+      const Vector<> out;
+      return Result(ReQXFFTHCH(x, out, &slot), out);
+    }));
+    cases.push_back(Unary("InvReQXFFTHCH " + size, x, [&](auto x) {
+      const Vector<> out;
+      return Result(InvReQXFFTHCH(x, out, &slot), out);
+    }));
+  }
+  // One side of one, which takes no transform; odd and even sides; a side by Rader's method.
+  for (const auto& [rows, cols] : {std::pair{1, 1}, {4, 6}, {5, 7}, {2, 53}, {53, 3}}) {
+    const std::string size = std::to_string(rows) + " x " + std::to_string(cols);
+    const auto x = Positive(random, rows, cols);
+    const auto z = Positive<Complex>(random, rows, cols);
+    for (const int32_t shift : {0, 1}) {
+      const std::string name = size + (shift ? " centred" : "");
+      cases.push_back(Unary("CxFFT2D_H " + name, z, [&, rows, cols, shift](auto z) {
+        const Matrix<Complex> out;
+        return Result(CxFFT2D_H(z, 0, 0, rows, cols, shift, out, &slots[0], &slots[1]), out);
+      }));
+      cases.push_back(Unary("ReFFT2D_H padded " + name, x, [&, rows, cols, shift](auto x) {
+        const Matrix<Complex> out;
+        return Result(ReFFT2D_H(x, 0, 0, rows + 1, cols + 2, shift, out, &slots[0], &slots[1]), out);
+      }));
+      cases.push_back(Unary("CxInvFFT2D_H " + name, z, [&, shift](auto z) {
+        const Matrix<Complex> out;
+        return Result(CxInvFFT2D_H(z, shift, out, &slots[0], &slots[1]), out);
+      }));
+      cases.push_back(Unary("ReInvFFT2D_H_IDP " + name, z, [&, shift](auto z) {
+        const Matrix<> out;
+        return Result(ReInvFFT2D_H_IDP(z, shift, out, instance), out);
+      }));
+    }
+  }
+  ExpectHomogeneous(cases);
+}
+
+TEST(Scale, RealTransforms) {
+  PlanCell* slot = nullptr;
+  PlanCell* slots[2] = {};
+  Instance instance;
+  Random random;
+  std::vector<Case> cases;
+  // Odd and even lengths take different paths in the cosine transforms, and one value none in Hartley's and Hilbert's.
+  for (const int32_t n : {1, 2, 9, 53, 64}) {
+    const std::string size = std::to_string(n);
+    const auto x = Positive(random, n);
+    cases.push_back(Unary("DCT_1DH " + size, x, [&](auto x) {
+      const Vector<> out;
+      return Result(DCT_1DH(x, out, 0, &slot), out);
+    }));
+    cases.push_back(Unary("InvDCT_1DH " + size, x, [&](auto x) {
+      const Vector<> out;
+      return Result(InvDCT_1DH(x, out, &slot), out);
+    }));
+    cases.push_back(Unary("DST_1DH padded " + size, x, [&, n](auto x) {
+      const Vector<> out;
+      return Result(DST_1DH(x, out, n + 1, &slot), out);
+    }));
+    cases.push_back(Unary("InvDST_1DH_IDP " + size, x, [&](auto x) {
+      const Vector<> out;
+      return Result(InvDST_1DH_IDP(x, out, instance), out);
+    }));
+    cases.push_back(Unary("FHTH " + size, x, [&](Vector<> x) { return Result(FHTH(x, &slot), x); }));
+    cases.push_back(Unary("InvFHTH " + size, x, [&](Vector<> x) { return Result(InvFHTH(x, &slot), x); }));
+    cases.push_back(Unary("InvFHTH_IDP " + size, x, [&](Vector<> x) { return Result(InvFHTH_IDP(x, instance), x); }));
+    cases.push_back(Unary("FastHilbertTransformH " + size, x,
+                          [&](Vector<> x) { return Result(FastHilbertTransformH(x, &slot), x); }));
+    cases.push_back(Unary("InvFastHilbertTransformH_IDP " + size, x,
+                          [&](Vector<> x) { return Result(InvFastHilbertTransformH_IDP(x, instance), x); }));
+  }
+  for (const auto& [rows, cols] : {std::pair{1, 1}, {4, 7}, {9, 2}}) {
+    const std::string size = std::to_string(rows) + " x " + std::to_string(cols);
+    const auto x = Positive(random, rows, cols);
+    for (const auto& [name, transform] : {std::pair{"DCT_2DH ", &DCT_2DH}, {"DST_2DH ", &DST_2DH}}) {
+      cases.push_back(Unary(std::string(name) + size, x, [&, transform](auto x) {
+        const Matrix<> out;
+        return Result(transform(x, out, 0, 0, &slots[0], &slots[1]), out);
+      }));
+    }
+    for (const auto& [name, transform] : {std::pair{"InvDCT_2DH ", &InvDCT_2DH}, {"InvDST_2DH ", &InvDST_2DH}}) {
+      cases.push_back(Unary(std::string(name) + size, x, [&, transform](auto x) {
+        const Matrix<> out;
+        return Result(transform(x, out, &slots[0], &slots[1]), out);
+      }));
+    }
+  }
+  ExpectHomogeneous(cases);
+}
+
+TEST(Scale, ChirpAndZak) {
+  PlanCell* slot = nullptr;
+  Random random;
+  std::vector<Case> cases;
+  for (const int32_t n : {1, 7, 64, 300}) {
+    const std::string size = std::to_string(n);
+    const auto x = Positive(random, n);
+    const auto z = Positive<Complex>(random, n);
+    // On the unit circle, and on a spiral.
+    for (const auto& [a, w] : {std::pair{Complex(1), Root(1, n)}, {Polar(1.001, 0.3), Polar(0.9999, -0.11)}}) {
+      for (const uint32_t algorithm : {kChirpZDirect, kChirpZConvolution}) {
+        const std::string name = size + " by " + std::to_string(algorithm) + (a == 1 ? "" : " on a spiral");
+        cases.push_back(Unary("ChirpZT_head " + name, x, [a, w, algorithm](auto x) {
+          const Vector<Complex> out;
+          return Result(ChirpZT_head(x, &a, &w, 0, algorithm, out), out);
+        }));
+        cases.push_back(Unary("CxChirpZT_head " + name, z, [a, w, algorithm](auto z) {
+          const Vector<Complex> out;
+          return Result(CxChirpZT_head(z, &a, &w, 2 * z.size(), algorithm, out), out);
+        }));
+      }
+    }
+    // A flat transform, which the convolution reaches through sums of n values.
+    const Vector<> impulse(n);
+    impulse[0] = 0.75;
+    for (const uint32_t algorithm : {kChirpZDirect, kChirpZConvolution}) {
+      cases.push_back(Unary("ChirpZT_head of an impulse " + size + " by " + std::to_string(algorithm), impulse,
+                            [algorithm](auto x) {
+                              const Complex a = 1, w = Root(1, x.size());
+                              const Vector<Complex> out;
+                              return Result(ChirpZT_head(x, &a, &w, 0, algorithm, out), out);
+                            }));
+    }
+    const Complex w = Root(1, n), one = 1;
+    cases.push_back(Unary("InvChirpZT_head " + size, z, [w, one](auto z) {
+      const Vector<Complex> out;
+      return Result(InvChirpZT_head(z, &one, &w, 0, out), out);
+    }));
+    cases.push_back(Unary("ReDZTH " + size, x, [&, n](auto x) {
+      const Vector<Complex> out;
+      return Result(ReDZTH(x, 3, 5, -1, n, out, &slot), out);
+    }));
+    cases.push_back(Unary("CxDZTH " + size, z, [&, n](auto z) {
+      const Vector<Complex> out;
+      return Result(CxDZTH(z, 2, n, 0, n, out, &slot), out);
+    }));
+  }
+  ExpectHomogeneous(cases);
+}
+
+TEST(Scale, Spectra) {
+  PlanCell* slot = nullptr;
+  Instance instance;
+  Random random;
+  std::vector<Case> cases;
+  for (const int32_t n : {1, 2, 12, 53, 2879}) {
+    const std::string size = std::to_string(n);
+    const auto x = Positive(random, n), y = Positive(random, n);
+    const auto z = Positive<Complex>(random, n), v = Positive<Complex>(random, n);
+    cases.push_back(Unary(
+        "SpectrumH " + size, x, [&](Vector<> x) { return Result(SpectrumH(x, &slot), x); }, 2));
+    cases.push_back(Unary(
+        "CxSpectrumH_IDP " + size, z,
+        [&](auto z) {
+          const Vector<> out;
+          return Result(CxSpectrumH_IDP(z, out, instance), out);
+        },
+        2));
+    cases.push_back(Binary("CrossSpectrumH " + size, x, y, [&](auto x, auto y) {
+      const Vector<Complex> out;
+      return Result(CrossSpectrumH(x, y, out, &slot), out);
+    }));
+    cases.push_back(Binary("CxCrossSpectrumH " + size, z, v, [&](auto z, auto v) {
+      const Vector<Complex> out;
+      return Result(CxCrossSpectrumH(z, v, out, &slot), out);
+    }));
+  }
+  ExpectHomogeneous(cases);
+}
+
+}  // namespace
+}  // namespace quern::test
