@@ -180,6 +180,42 @@ TEST(Fft, InvertsSpectraNearTheTopOfTheRange) {
   EXPECT_TRUE(AllNear(real_out, real_impulse, 1e-12 * kHeight));
 }
 
+// Results just below the largest double, which the kernels of 29 and 43 reach through larger sums of their own: a tone
+// of one bin, and alternating signs, whose spectrum is 2c/(1 + e^(-2πik/n)) for odd n.
+TEST(Fft, KeepsResultsNearTheTopFinite) {
+  constexpr double kTop = 1.7e308;
+  PlanCell* slot = nullptr;
+  PlanCell* slots[2] = {};
+  Instance instance;
+  for (const int32_t n : {29, 43}) {
+    const double c = kTop / n;
+    const Vector<Complex> tone(n), tone_spectrum(n), alternating_spectrum(n), out;
+    const Vector<> alternating(n), half_complex(n), real_out;
+    const Matrix<Complex> tones(1, n), tones_spectrum(1, n), out_2d;
+    for (int32_t j = 0; j < n; ++j) {
+      tones[j] = tone[j] = c * Conj(Root(j, n));
+      alternating[j] = j % 2 == 0 ? c : -c;
+      alternating_spectrum[j] = 2 * c / (1 + Root(j, n));
+    }
+    tones_spectrum[1] = tone_spectrum[1] = kTop;
+    for (int32_t k = 0; k < n; ++k) {
+      half_complex[k] = k <= n / 2 ? alternating_spectrum[k].re : alternating_spectrum[n - k].im;
+    }
+    ASSERT_EQ(CxQXFFTH(tone, out, &slot), kOk);
+    EXPECT_TRUE(AllNear(out, tone_spectrum, 1e-12 * kTop)) << n;
+    ASSERT_EQ(CxQXFFTH80_IDP(tone, out, instance, 0, n, 0), kOk);
+    EXPECT_TRUE(AllNear(out, tone_spectrum, 1e-12 * kTop)) << n;
+    ASSERT_EQ(CxDZTH(tone, 1, n, 0, n, out, &slot), kOk);
+    EXPECT_TRUE(AllNear(out, tone_spectrum, 1e-12 * kTop)) << n;
+    ASSERT_EQ(CxFFT2D_H(tones, 0, 0, 1, n, 0, out_2d, &slots[0], &slots[1]), kOk);
+    EXPECT_TRUE(AllNear(out_2d, tones_spectrum, 1e-12 * kTop)) << n;
+    ASSERT_EQ(ReQXFFTH(alternating, out, &slot), kOk);
+    EXPECT_TRUE(AllNear(out, alternating_spectrum, 1e-12 * kTop)) << n;
+    ASSERT_EQ(ReQXFFTHCH(alternating, real_out, &slot), kOk);
+    EXPECT_TRUE(AllNear(real_out, half_complex, 1e-12 * kTop)) << n;
+  }
+}
+
 template <class T>
 void ExpectSpectra(auto power, auto cross, auto site) {
   Random random;

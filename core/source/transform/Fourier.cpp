@@ -17,14 +17,18 @@ void HalfComplexMultiply(const double* a, const double* b, double* out, int32_t 
   if (n % 2 == 0) out[n / 2] = a[n / 2] * scale * (b[n / 2] * scale);
 }
 
+// The sums of a transform of n values, and those inside its kernels, can grow some n times, so a block near the top of
+// the range is lowered first, in a copy, and its spectrum raised again. Elsewhere the block is read where it is, unless
+// it needs padding.
 template <class T>
 ErrorCode FullSpectrum(const qxfft_table* table, const T* x, int32_t n, int32_t shift, Complex* spectrum) {
-  const int32_t length = table->n;
+  const int32_t length = table->n, used = std::min(n, length), exponent = Headroom(LargestPart(x, used), length);
   Scratch<T> padded;
-  if (n < length) {
+  if (n < length || exponent > 0) {
     padded = Scratch<T>(length);
     if (!padded) return kErrOutOfMemory;
-    PadWithZeros(x, n, padded.data(), length);
+    PadWithZeros(x, used, padded.data(), length);
+    ScaleByPowerOfTwo(padded.data(), used, -exponent);
     x = padded;
   }
   if constexpr (kIsComplex<T>) {
@@ -34,6 +38,7 @@ ErrorCode FullSpectrum(const qxfft_table* table, const T* x, int32_t n, int32_t 
     QUERN_TRY(r2hc_fft(table, x, Parts(spectrum), 1, 2, length));
     hc_to_complex(Parts(spectrum), length, shift);
   }
+  ScaleByPowerOfTwo(spectrum, length, exponent);
   return kOk;
 }
 
@@ -59,6 +64,17 @@ ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, 
   if (!half) return kErrOutOfMemory;
   complex_to_hc(Parts(spectrum), table->n, shift, half);
   return InverseDft(table, half, x);
+}
+
+ErrorCode HalfComplexSpectrum(const qxfft_table* table, const double* x, double* spectrum) {
+  const int32_t n = table->n, exponent = Headroom(LargestMagnitude(x, n), n);
+  if (exponent == 0) return Dft(table, x, spectrum);
+  Scratch<double> lowered = ScratchCopy(x, n);
+  if (!lowered) return kErrOutOfMemory;
+  ScaleByPowerOfTwo(lowered.data(), n, -exponent);
+  QUERN_TRY(Dft(table, lowered, spectrum));
+  ScaleByPowerOfTwo(spectrum, n, exponent);
+  return kOk;
 }
 
 ErrorCode InvertHalfComplex(const qxfft_table* table, const double* spectrum, double* x) {

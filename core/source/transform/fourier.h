@@ -81,6 +81,9 @@ ErrorCode FullSpectrum(const qxfft_table* table, const T* x, int32_t n, int32_t 
 ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, int32_t shift, Complex* x);
 ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, int32_t shift, double* x);
 
+// The half-complex spectrum of the table's length of x, lowered and raised again as the full one is.
+ErrorCode HalfComplexSpectrum(const qxfft_table* table, const double* x, double* spectrum);
+
 // The inverse of a half-complex spectrum, which it leaves intact.
 ErrorCode InvertHalfComplex(const qxfft_table* table, const double* spectrum, double* x);
 
