@@ -180,8 +180,8 @@ TEST(Fft, InvertsSpectraNearTheTopOfTheRange) {
   EXPECT_TRUE(AllNear(real_out, real_impulse, 1e-12 * kHeight));
 }
 
-// Results just below the largest double, which the kernels of 29 and 43 reach through larger sums of their own: a tone
-// of one bin, and alternating signs, whose spectrum is 2c/(1 + e^(-2πik/n)) for odd n.
+// Results below the largest double, which the kernels of 29 and 43 reach through larger sums of their own: a tone of
+// one bin, and alternating signs, whose spectrum is 2c/(1 + e^(-2πik/n)) for odd n, and that spectrum inverted.
 TEST(Fft, KeepsResultsNearTheTopFinite) {
   constexpr double kTop = 1.7e308;
   PlanCell* slot = nullptr;
@@ -213,6 +213,19 @@ TEST(Fft, KeepsResultsNearTheTopFinite) {
     EXPECT_TRUE(AllNear(out, alternating_spectrum, 1e-12 * kTop)) << n;
     ASSERT_EQ(ReQXFFTHCH(alternating, real_out, &slot), kOk);
     EXPECT_TRUE(AllNear(real_out, half_complex, 1e-12 * kTop)) << n;
+
+    // And back from 1.6 times that spectrum, whose largest bin is 1.73e308 at n = 43: the real inverse divides by n
+    // first, but some kernels still hold larger sums than their results.
+    const Vector<> larger(n);
+    for (int32_t j = 0; j < n; ++j) {
+      larger[j] = 1.6 * alternating[j];
+      alternating_spectrum[j] = 1.6 * alternating_spectrum[j];
+      half_complex[j] = 1.6 * half_complex[j];
+    }
+    ASSERT_EQ(InvReQXFFTH(alternating_spectrum, real_out, &slot), kOk);
+    EXPECT_TRUE(AllNear(real_out, larger, 1e-12 * c)) << n;
+    ASSERT_EQ(InvReQXFFTHCH(half_complex, real_out, &slot), kOk);
+    EXPECT_TRUE(AllNear(real_out, larger, 1e-12 * c)) << n;
   }
 }
 

@@ -2,6 +2,7 @@
 // doubles this finds every sum that overflows, or underflows, on the way to a result that does not.
 
 #include <functional>
+#include <span>
 #include <string>
 
 #include "support/scale.h"
@@ -50,6 +51,14 @@ Array<T, sizeof...(Extents)> Positive(Random& random, Extents... extents) {
   return values;
 }
 
+// The same with every other sign changed, whose spectrum peaks near the middle: the kernels of some primes reach it
+// through sums larger than their results.
+template <class T, int Rank>
+Array<T, Rank> Alternating(Array<T, Rank> values) {
+  for (int32_t i = 1; i < values.size(); i += 2) values[i] = -1.0 * values[i];
+  return values;
+}
+
 struct Case {
   std::string name;
   int degree;
@@ -69,12 +78,38 @@ Case Binary(std::string name, In x, In y, Call call) {
   return {std::move(name), 2, AsComplex(x), [x, y, call](int k) { return call(Scaled(x, k), Scaled(y, k)); }};
 }
 
+// Every pair of a length and a kind of input.
+std::vector<std::pair<int32_t, bool>> Each(std::span<const int32_t> lengths, std::initializer_list<bool> kinds) {
+  std::vector<std::pair<int32_t, bool>> pairs;
+  for (const int32_t n : lengths) {
+    for (const bool kind : kinds) pairs.emplace_back(n, kind);
+  }
+  return pairs;
+}
+
 void ExpectHomogeneous(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     const Outcome reference = c.run(0);
     ASSERT_EQ(reference.status, kOk) << c.name;
-    for (const int k : ScaleExponents()) {
-      if (!ScaleFits(c.input, k, kTolerance) || !ScaleFits(reference.values, k * c.degree, kTolerance)) continue;
+    const auto fits = [&](int k) {
+      return ScaleFits(c.input, k, kTolerance) && ScaleFits(reference.values, k * c.degree, kTolerance);
+    };
+    // With the highest and the lowest exponent that fit, where the result comes nearest the ends of the range.
+    std::vector<int> exponents = ScaleExponents();
+    for (int k = 1100; k > 0; --k) {
+      if (fits(k)) {
+        exponents.push_back(k);
+        break;
+      }
+    }
+    for (int k = -1100; k < 0; ++k) {
+      if (fits(k)) {
+        exponents.push_back(k);
+        break;
+      }
+    }
+    for (const int k : exponents) {
+      if (!fits(k)) continue;
       const Outcome scaled = c.run(k);
       ASSERT_EQ(scaled.status, kOk) << c.name << " at 2^" << k;
       EXPECT_TRUE(ScaledAgree(scaled.values, reference.values, k * c.degree, kTolerance)) << c.name;
@@ -84,7 +119,7 @@ void ExpectHomogeneous(const std::vector<Case>& cases) {
 
 // The lengths take each kind of factor: none, codelets, a prime without one, primes by Rader's method, one of them
 // with Rader's method again inside.
-constexpr int32_t kLengths[] = {1, 2, 23, 53, 64, 2879};
+constexpr int32_t kLengths[] = {1, 2, 23, 29, 43, 53, 64, 2879};
 
 TEST(Scale, Fft) {
   PlanCell* slot = nullptr;
@@ -92,10 +127,10 @@ TEST(Scale, Fft) {
   Instance instance;
   Random random;
   std::vector<Case> cases;
-  for (const int32_t n : kLengths) {
-    const std::string size = std::to_string(n);
-    const auto x = Positive(random, n);
-    const auto z = Positive<Complex>(random, n);
+  for (const auto& [n, alternating] : Each(kLengths, {false, true})) {
+    const std::string size = std::to_string(n) + (alternating ? " alternating" : "");
+    const auto x = alternating ? Alternating(Positive(random, n)) : Positive(random, n);
+    const auto z = alternating ? Alternating(Positive<Complex>(random, n)) : Positive<Complex>(random, n);
     for (const int32_t shift : {0, 1}) {
       const std::string name = size + (shift ? " centred" : "");
       // Within the input, and padded with zeros.
@@ -138,10 +173,10 @@ TEST(Scale, Fft) {
     }));
   }
   // One side of one, which takes no transform; odd and even sides; a side by Rader's method.
-  for (const auto& [rows, cols] : {std::pair{1, 1}, {4, 6}, {5, 7}, {2, 53}, {53, 3}}) {
+  for (const auto& [rows, cols] : {std::pair{1, 1}, {4, 6}, {5, 7}, {2, 53}, {53, 3}, {3, 43}, {29, 2}}) {
     const std::string size = std::to_string(rows) + " x " + std::to_string(cols);
-    const auto x = Positive(random, rows, cols);
-    const auto z = Positive<Complex>(random, rows, cols);
+    const auto x = Alternating(Positive(random, rows, cols));
+    const auto z = Alternating(Positive<Complex>(random, rows, cols));
     for (const int32_t shift : {0, 1}) {
       const std::string name = size + (shift ? " centred" : "");
       cases.push_back(Unary("CxFFT2D_H " + name, z, [&, rows, cols, shift](auto z) {

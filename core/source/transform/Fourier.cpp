@@ -5,6 +5,31 @@
 #include "frame/memory.h"
 
 namespace quern {
+namespace {
+
+// Headroom(largest part of x, n) for a transform of n values, by a first pass that only asks whether any part comes
+// near 2^1020 / n, which is all that most transforms need to know, and costs little beside them. A NaN does not count.
+template <class T>
+int32_t ExponentToLower(const T* x, int32_t count, int32_t n) {
+  const double* parts = Parts(x);
+  const int64_t part_count = int64_t{kParts<T>} * count;
+  const double bound = std::ldexp(1.0, 1018 - std::ilogb(static_cast<double>(n)));
+  int64_t near = 0;
+  for (int64_t i = 0; i < part_count; ++i) near |= static_cast<int64_t>(std::abs(parts[i]) >= bound);
+  return near != 0 ? Headroom(LargestPart(x, count), n) : 0;
+}
+
+// The real inverse divides before it adds, but the kernels of some primes hold sums several times their results, which
+// overflow for a spectrum near the top of the range. It is lowered as the complex one is.
+ErrorCode InvertLowered(const qxfft_table* table, double* spectrum, double* x) {
+  const int32_t n = table->n, exponent = ExponentToLower(spectrum, n, n);
+  ScaleByPowerOfTwo(spectrum, n, -exponent);
+  QUERN_TRY(InverseDft(table, spectrum, x));
+  ScaleByPowerOfTwo(x, n, exponent);
+  return kOk;
+}
+
+}  // namespace
 
 void HalfComplexMultiply(const double* a, const double* b, double* out, int32_t n, double scale) {
   out[0] = a[0] * scale * (b[0] * scale);
@@ -22,7 +47,7 @@ void HalfComplexMultiply(const double* a, const double* b, double* out, int32_t 
 // it needs padding.
 template <class T>
 ErrorCode FullSpectrum(const qxfft_table* table, const T* x, int32_t n, int32_t shift, Complex* spectrum) {
-  const int32_t length = table->n, used = std::min(n, length), exponent = Headroom(LargestPart(x, used), length);
+  const int32_t length = table->n, used = std::min(n, length), exponent = ExponentToLower(x, used, length);
   Scratch<T> padded;
   if (n < length || exponent > 0) {
     padded = Scratch<T>(length);
@@ -48,7 +73,7 @@ template decltype(FullSpectrum<Complex>) FullSpectrum;
 // The complex inverse adds its n terms before it divides by n, so a spectrum near the top of the range is lowered
 // first, in a copy, and the signal raised again.
 ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, int32_t shift, Complex* x) {
-  const int32_t n = table->n, exponent = Headroom(LargestPart(spectrum, n), n);
+  const int32_t n = table->n, exponent = ExponentToLower(spectrum, n, n);
   if (!shift && exponent == 0) return InverseDft(table, spectrum, x);
   Scratch<Complex> natural(n);
   if (!natural) return kErrOutOfMemory;
@@ -63,11 +88,11 @@ ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, 
   Scratch<double> half(table->n);
   if (!half) return kErrOutOfMemory;
   complex_to_hc(Parts(spectrum), table->n, shift, half);
-  return InverseDft(table, half, x);
+  return InvertLowered(table, half, x);
 }
 
 ErrorCode HalfComplexSpectrum(const qxfft_table* table, const double* x, double* spectrum) {
-  const int32_t n = table->n, exponent = Headroom(LargestMagnitude(x, n), n);
+  const int32_t n = table->n, exponent = ExponentToLower(x, n, n);
   if (exponent == 0) return Dft(table, x, spectrum);
   Scratch<double> lowered = ScratchCopy(x, n);
   if (!lowered) return kErrOutOfMemory;
@@ -80,7 +105,7 @@ ErrorCode HalfComplexSpectrum(const qxfft_table* table, const double* x, double*
 ErrorCode InvertHalfComplex(const qxfft_table* table, const double* spectrum, double* x) {
   const Scratch<double> copy = ScratchCopy(spectrum, table->n);
   if (!copy) return kErrOutOfMemory;
-  return InverseDft(table, copy, x);
+  return InvertLowered(table, copy, x);
 }
 
 ErrorCode InvReFFTHalfComplex(double* re, double* im, int32_t n) {
