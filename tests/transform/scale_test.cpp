@@ -207,9 +207,10 @@ TEST(Scale, RealTransforms) {
   Random random;
   std::vector<Case> cases;
   // Odd and even lengths take different paths in the cosine transforms, and one value none in Hartley's and Hilbert's.
-  for (const int32_t n : {1, 2, 9, 53, 64}) {
-    const std::string size = std::to_string(n);
-    const auto x = Positive(random, n);
+  constexpr int32_t kRealLengths[] = {1, 2, 9, 43, 53, 64, 86};
+  for (const auto& [n, alternating] : Each(kRealLengths, {false, true})) {
+    const std::string size = std::to_string(n) + (alternating ? " alternating" : "");
+    const auto x = alternating ? Alternating(Positive(random, n)) : Positive(random, n);
     cases.push_back(Unary("DCT_1DH " + size, x, [&](auto x) {
       const Vector<> out;
       return Result(DCT_1DH(x, out, 0, &slot), out);
@@ -286,10 +287,15 @@ TEST(Scale, ChirpAndZak) {
                               return Result(ChirpZT_head(x, &a, &w, 0, algorithm, out), out);
                             }));
     }
-    const Complex w = Root(1, n), one = 1;
+    // All of the values, and the half of them that lies nearest the unit circle.
+    const Complex w = Root(1, n), spiral = 1.01 * w, one = 1;
     cases.push_back(Unary("InvChirpZT_head " + size, z, [w, one](auto z) {
       const Vector<Complex> out;
       return Result(InvChirpZT_head(z, &one, &w, 0, out), out);
+    }));
+    cases.push_back(Unary("InvChirpZT_head of half " + size, z, [spiral, one](auto z) {
+      const Vector<Complex> out;
+      return Result(InvChirpZT_head(z, &one, &spiral, std::max(1, z.size() / 2), out), out);
     }));
     cases.push_back(Unary("ReDZTH " + size, x, [&, n](auto x) {
       const Vector<Complex> out;
@@ -300,6 +306,13 @@ TEST(Scale, ChirpAndZak) {
       return Result(CxDZTH(z, 2, n, 0, n, out, &slot), out);
     }));
   }
+  // A chirp so much longer than x that the convolution takes it in blocks.
+  const auto z = Positive<Complex>(random, 7);
+  cases.push_back(Unary("CxChirpZT_head 7 to 2000 by 1", z, [](auto z) {
+    const Complex a = 1, w = Root(1, 2000);
+    const Vector<Complex> out;
+    return Result(CxChirpZT_head(z, &a, &w, 2000, kChirpZConvolution, out), out);
+  }));
   ExpectHomogeneous(cases);
 }
 
@@ -308,10 +321,13 @@ TEST(Scale, Spectra) {
   Instance instance;
   Random random;
   std::vector<Case> cases;
-  for (const int32_t n : {1, 2, 12, 53, 2879}) {
-    const std::string size = std::to_string(n);
-    const auto x = Positive(random, n), y = Positive(random, n);
-    const auto z = Positive<Complex>(random, n), v = Positive<Complex>(random, n);
+  constexpr int32_t kSpectrumLengths[] = {1, 2, 12, 43, 53, 2879};
+  for (const auto& [n, alternating] : Each(kSpectrumLengths, {false, true})) {
+    const std::string size = std::to_string(n) + (alternating ? " alternating" : "");
+    const auto x = Positive(random, n);
+    const auto z = Positive<Complex>(random, n);
+    const auto y = alternating ? Alternating(Positive(random, n)) : Positive(random, n);
+    const auto v = alternating ? Alternating(Positive<Complex>(random, n)) : Positive<Complex>(random, n);
     cases.push_back(Unary(
         "SpectrumH " + size, x, [&](Vector<> x) { return Result(SpectrumH(x, &slot), x); }, 2));
     cases.push_back(Unary(

@@ -15,6 +15,7 @@
 #include "frame/arrays.h"
 #include "frame/floating.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "transform/chirp.h"
 #include "transform/fir.h"
 
@@ -116,10 +117,13 @@ ErrorCode NodePolynomial(Complex* powers, int32_t n, Complex first_node, Complex
   return kOk;
 }
 
+// The result is linear in the values, which are brought near 1 first: the weights and the sums can be far larger or
+// smaller than the values, off the unit circle above all, and so stay in range wherever the values lie in it.
 ErrorCode Interpolate(const Complex* values, int32_t n, Complex first_node, Complex w, Complex* out) {
   const int64_t size = int64_t{n} + 1;
-  Scratch<Complex> work(4, size);
-  if (!work) return kErrOutOfMemory;
+  Scratch<Complex> work(4, size), scaled = ScratchCopy(values, n);
+  if (!work || !scaled) return kErrOutOfMemory;
+  const int32_t exponent = ScaleToUnity(scaled.data(), n);
   Complex* powers = work;
   Complex* factors = powers + size;
   Complex* series = factors + size;
@@ -128,7 +132,7 @@ ErrorCode Interpolate(const Complex* values, int32_t n, Complex first_node, Comp
   if (AnyPointsCoincide(w, n)) return kErrComplexDomain;
   FillPowers(w, n + 1, powers);
   QUERN_TRY(LagrangeWeights(powers, n, factors));
-  CxElementProduct(values, n, factors, factors);
+  CxElementProduct(scaled, n, factors, factors);
 
   const Complex one = 1;
   Complex inverse;
@@ -141,6 +145,7 @@ ErrorCode Interpolate(const Complex* values, int32_t n, Complex first_node, Comp
   QUERN_TRY(NodePolynomial(powers, n, first_node, factors[n], polynomial));
   std::fill_n(out, n, 0);
   AccumulateConvolution(series, n, polynomial, n, 0, n, out);
+  ScaleByPowerOfTwo(out, n, exponent);
   return kOk;
 }
 
