@@ -117,9 +117,9 @@ void ExpectHomogeneous(const std::vector<Case>& cases) {
   }
 }
 
-// The lengths take each kind of factor: none, codelets, a prime without one, primes by Rader's method, one of them
-// with Rader's method again inside.
-constexpr int32_t kLengths[] = {1, 2, 23, 29, 43, 53, 64, 2879};
+// The lengths take each kind of factor: none, codelets, a prime without one, primes by Rader's method, and 107, whose
+// Rader transform of 106 = 2·53 takes Rader's method again.
+constexpr int32_t kLengths[] = {1, 2, 23, 29, 43, 53, 64, 107};
 
 TEST(Scale, Fft) {
   PlanCell* slot = nullptr;
@@ -129,45 +129,45 @@ TEST(Scale, Fft) {
   std::vector<Case> cases;
   for (const auto& [n, alternating] : Each(kLengths, {false, true})) {
     const std::string size = std::to_string(n) + (alternating ? " alternating" : "");
-    const auto x = alternating ? Alternating(Positive(random, n)) : Positive(random, n);
-    const auto z = alternating ? Alternating(Positive<Complex>(random, n)) : Positive<Complex>(random, n);
+    const auto xs = alternating ? Alternating(Positive(random, n)) : Positive(random, n);
+    const auto zs = alternating ? Alternating(Positive<Complex>(random, n)) : Positive<Complex>(random, n);
     for (const int32_t shift : {0, 1}) {
       const std::string name = size + (shift ? " centred" : "");
       // Within the input, and padded with zeros.
-      cases.push_back(Unary("CxQXFFTH80 " + name, z, [&, n, shift](auto z) {
+      cases.push_back(Unary("CxQXFFTH80 " + name, zs, [&, n, shift](auto z) {
         const Vector<Complex> out;
         return Result(CxQXFFTH80(z, out, &slot, 0, n, shift), out);
       }));
-      cases.push_back(Unary("CxQXFFTH80 padded " + name, z, [&, n, shift](auto z) {
+      cases.push_back(Unary("CxQXFFTH80 padded " + name, zs, [&, n, shift](auto z) {
         const Vector<Complex> out;
         return Result(CxQXFFTH80(z, out, &slot, 0, n + 3, shift), out);
       }));
-      cases.push_back(Unary("ReQXFFTH80 " + name, x, [&, n, shift](auto x) {
+      cases.push_back(Unary("ReQXFFTH80 " + name, xs, [&, n, shift](auto x) {
         const Vector<Complex> out;
         return Result(ReQXFFTH80(x, out, &slot, 0, n, shift), out);
       }));
-      cases.push_back(Unary("ReQXFFTH80_IDP padded " + name, x, [&, n, shift](auto x) {
+      cases.push_back(Unary("ReQXFFTH80_IDP padded " + name, xs, [&, n, shift](auto x) {
         const Vector<Complex> out;
         return Result(ReQXFFTH80_IDP(x, out, instance, 0, n + 3, shift), out);
       }));
-      cases.push_back(Unary("InvCxQXFFTH80 " + name, z, [&, shift](auto z) {
+      cases.push_back(Unary("InvCxQXFFTH80 " + name, zs, [&, shift](auto z) {
         const Vector<Complex> out;
         return Result(InvCxQXFFTH80(z, out, &slot, shift), out);
       }));
-      cases.push_back(Unary("InvCxQXFFTH80_IDP " + name, z, [&, shift](auto z) {
+      cases.push_back(Unary("InvCxQXFFTH80_IDP " + name, zs, [&, shift](auto z) {
         const Vector<Complex> out;
         return Result(InvCxQXFFTH80_IDP(z, out, instance, shift), out);
       }));
-      cases.push_back(Unary("InvReQXFFTH80 " + name, z, [&, shift](auto z) {
+      cases.push_back(Unary("InvReQXFFTH80 " + name, zs, [&, shift](auto z) {
         const Vector<> out;
         return Result(InvReQXFFTH80(z, out, &slot, shift), out);
       }));
     }
-    cases.push_back(Unary("ReQXFFTHCH " + size, x, [&](auto x) {
+    cases.push_back(Unary("ReQXFFTHCH " + size, xs, [&](auto x) {
       const Vector<> out;
       return Result(ReQXFFTHCH(x, out, &slot), out);
     }));
-    cases.push_back(Unary("InvReQXFFTHCH " + size, x, [&](auto x) {
+    cases.push_back(Unary("InvReQXFFTHCH " + size, xs, [&](auto x) {
       const Vector<> out;
       return Result(InvReQXFFTHCH(x, out, &slot), out);
     }));
@@ -175,23 +175,23 @@ TEST(Scale, Fft) {
   // One side of one, which takes no transform; odd and even sides; a side by Rader's method.
   for (const auto& [rows, cols] : {std::pair{1, 1}, {4, 6}, {5, 7}, {2, 53}, {53, 3}, {3, 43}, {29, 2}}) {
     const std::string size = std::to_string(rows) + " x " + std::to_string(cols);
-    const auto x = Alternating(Positive(random, rows, cols));
-    const auto z = Alternating(Positive<Complex>(random, rows, cols));
+    const auto xs = Alternating(Positive(random, rows, cols));
+    const auto zs = Alternating(Positive<Complex>(random, rows, cols));
     for (const int32_t shift : {0, 1}) {
       const std::string name = size + (shift ? " centred" : "");
-      cases.push_back(Unary("CxFFT2D_H " + name, z, [&, rows, cols, shift](auto z) {
+      cases.push_back(Unary("CxFFT2D_H " + name, zs, [&, rows, cols, shift](auto z) {
         const Matrix<Complex> out;
         return Result(CxFFT2D_H(z, 0, 0, rows, cols, shift, out, &slots[0], &slots[1]), out);
       }));
-      cases.push_back(Unary("ReFFT2D_H padded " + name, x, [&, rows, cols, shift](auto x) {
+      cases.push_back(Unary("ReFFT2D_H padded " + name, xs, [&, rows, cols, shift](auto x) {
         const Matrix<Complex> out;
         return Result(ReFFT2D_H(x, 0, 0, rows + 1, cols + 2, shift, out, &slots[0], &slots[1]), out);
       }));
-      cases.push_back(Unary("CxInvFFT2D_H " + name, z, [&, shift](auto z) {
+      cases.push_back(Unary("CxInvFFT2D_H " + name, zs, [&, shift](auto z) {
         const Matrix<Complex> out;
         return Result(CxInvFFT2D_H(z, shift, out, &slots[0], &slots[1]), out);
       }));
-      cases.push_back(Unary("ReInvFFT2D_H_IDP " + name, z, [&, shift](auto z) {
+      cases.push_back(Unary("ReInvFFT2D_H_IDP " + name, zs, [&, shift](auto z) {
         const Matrix<> out;
         return Result(ReInvFFT2D_H_IDP(z, shift, out, instance), out);
       }));
@@ -210,42 +210,42 @@ TEST(Scale, RealTransforms) {
   constexpr int32_t kRealLengths[] = {1, 2, 9, 43, 53, 64, 86};
   for (const auto& [n, alternating] : Each(kRealLengths, {false, true})) {
     const std::string size = std::to_string(n) + (alternating ? " alternating" : "");
-    const auto x = alternating ? Alternating(Positive(random, n)) : Positive(random, n);
-    cases.push_back(Unary("DCT_1DH " + size, x, [&](auto x) {
+    const auto xs = alternating ? Alternating(Positive(random, n)) : Positive(random, n);
+    cases.push_back(Unary("DCT_1DH " + size, xs, [&](auto x) {
       const Vector<> out;
       return Result(DCT_1DH(x, out, 0, &slot), out);
     }));
-    cases.push_back(Unary("InvDCT_1DH " + size, x, [&](auto x) {
+    cases.push_back(Unary("InvDCT_1DH " + size, xs, [&](auto x) {
       const Vector<> out;
       return Result(InvDCT_1DH(x, out, &slot), out);
     }));
-    cases.push_back(Unary("DST_1DH padded " + size, x, [&, n](auto x) {
+    cases.push_back(Unary("DST_1DH padded " + size, xs, [&, n](auto x) {
       const Vector<> out;
       return Result(DST_1DH(x, out, n + 1, &slot), out);
     }));
-    cases.push_back(Unary("InvDST_1DH_IDP " + size, x, [&](auto x) {
+    cases.push_back(Unary("InvDST_1DH_IDP " + size, xs, [&](auto x) {
       const Vector<> out;
       return Result(InvDST_1DH_IDP(x, out, instance), out);
     }));
-    cases.push_back(Unary("FHTH " + size, x, [&](Vector<> x) { return Result(FHTH(x, &slot), x); }));
-    cases.push_back(Unary("InvFHTH " + size, x, [&](Vector<> x) { return Result(InvFHTH(x, &slot), x); }));
-    cases.push_back(Unary("InvFHTH_IDP " + size, x, [&](Vector<> x) { return Result(InvFHTH_IDP(x, instance), x); }));
-    cases.push_back(Unary("FastHilbertTransformH " + size, x,
+    cases.push_back(Unary("FHTH " + size, xs, [&](Vector<> x) { return Result(FHTH(x, &slot), x); }));
+    cases.push_back(Unary("InvFHTH " + size, xs, [&](Vector<> x) { return Result(InvFHTH(x, &slot), x); }));
+    cases.push_back(Unary("InvFHTH_IDP " + size, xs, [&](Vector<> x) { return Result(InvFHTH_IDP(x, instance), x); }));
+    cases.push_back(Unary("FastHilbertTransformH " + size, xs,
                           [&](Vector<> x) { return Result(FastHilbertTransformH(x, &slot), x); }));
-    cases.push_back(Unary("InvFastHilbertTransformH_IDP " + size, x,
+    cases.push_back(Unary("InvFastHilbertTransformH_IDP " + size, xs,
                           [&](Vector<> x) { return Result(InvFastHilbertTransformH_IDP(x, instance), x); }));
   }
   for (const auto& [rows, cols] : {std::pair{1, 1}, {4, 7}, {9, 2}}) {
     const std::string size = std::to_string(rows) + " x " + std::to_string(cols);
-    const auto x = Positive(random, rows, cols);
+    const auto xs = Positive(random, rows, cols);
     for (const auto& [name, transform] : {std::pair{"DCT_2DH ", &DCT_2DH}, {"DST_2DH ", &DST_2DH}}) {
-      cases.push_back(Unary(std::string(name) + size, x, [&, transform](auto x) {
+      cases.push_back(Unary(std::string(name) + size, xs, [&, transform](auto x) {
         const Matrix<> out;
         return Result(transform(x, out, 0, 0, &slots[0], &slots[1]), out);
       }));
     }
     for (const auto& [name, transform] : {std::pair{"InvDCT_2DH ", &InvDCT_2DH}, {"InvDST_2DH ", &InvDST_2DH}}) {
-      cases.push_back(Unary(std::string(name) + size, x, [&, transform](auto x) {
+      cases.push_back(Unary(std::string(name) + size, xs, [&, transform](auto x) {
         const Matrix<> out;
         return Result(transform(x, out, &slots[0], &slots[1]), out);
       }));
@@ -258,19 +258,19 @@ TEST(Scale, ChirpAndZak) {
   PlanCell* slot = nullptr;
   Random random;
   std::vector<Case> cases;
-  for (const int32_t n : {1, 7, 64, 300}) {
+  for (const int32_t n : {1, 7, 64, 100}) {
     const std::string size = std::to_string(n);
-    const auto x = Positive(random, n);
-    const auto z = Positive<Complex>(random, n);
+    const auto xs = Positive(random, n);
+    const auto zs = Positive<Complex>(random, n);
     // On the unit circle, and on a spiral.
     for (const auto& [a, w] : {std::pair{Complex(1), Root(1, n)}, {Polar(1.001, 0.3), Polar(0.9999, -0.11)}}) {
       for (const uint32_t algorithm : {kChirpZDirect, kChirpZConvolution}) {
         const std::string name = size + " by " + std::to_string(algorithm) + (a == 1 ? "" : " on a spiral");
-        cases.push_back(Unary("ChirpZT_head " + name, x, [a, w, algorithm](auto x) {
+        cases.push_back(Unary("ChirpZT_head " + name, xs, [a, w, algorithm](auto x) {
           const Vector<Complex> out;
           return Result(ChirpZT_head(x, &a, &w, 0, algorithm, out), out);
         }));
-        cases.push_back(Unary("CxChirpZT_head " + name, z, [a, w, algorithm](auto z) {
+        cases.push_back(Unary("CxChirpZT_head " + name, zs, [a, w, algorithm](auto z) {
           const Vector<Complex> out;
           return Result(CxChirpZT_head(z, &a, &w, 2 * z.size(), algorithm, out), out);
         }));
@@ -289,26 +289,26 @@ TEST(Scale, ChirpAndZak) {
     }
     // All of the values, and the half of them that lies nearest the unit circle.
     const Complex w = Root(1, n), spiral = 1.01 * w, one = 1;
-    cases.push_back(Unary("InvChirpZT_head " + size, z, [w, one](auto z) {
+    cases.push_back(Unary("InvChirpZT_head " + size, zs, [w, one](auto z) {
       const Vector<Complex> out;
       return Result(InvChirpZT_head(z, &one, &w, 0, out), out);
     }));
-    cases.push_back(Unary("InvChirpZT_head of half " + size, z, [spiral, one](auto z) {
+    cases.push_back(Unary("InvChirpZT_head of half " + size, zs, [spiral, one](auto z) {
       const Vector<Complex> out;
       return Result(InvChirpZT_head(z, &one, &spiral, std::max(1, z.size() / 2), out), out);
     }));
-    cases.push_back(Unary("ReDZTH " + size, x, [&, n](auto x) {
+    cases.push_back(Unary("ReDZTH " + size, xs, [&, n](auto x) {
       const Vector<Complex> out;
       return Result(ReDZTH(x, 3, 5, -1, n, out, &slot), out);
     }));
-    cases.push_back(Unary("CxDZTH " + size, z, [&, n](auto z) {
+    cases.push_back(Unary("CxDZTH " + size, zs, [&, n](auto z) {
       const Vector<Complex> out;
       return Result(CxDZTH(z, 2, n, 0, n, out, &slot), out);
     }));
   }
   // A chirp so much longer than x that the convolution takes it in blocks.
-  const auto z = Positive<Complex>(random, 7);
-  cases.push_back(Unary("CxChirpZT_head 7 to 2000 by 1", z, [](auto z) {
+  const auto zs = Positive<Complex>(random, 7);
+  cases.push_back(Unary("CxChirpZT_head 7 to 2000 by 1", zs, [](auto z) {
     const Complex a = 1, w = Root(1, 2000);
     const Vector<Complex> out;
     return Result(CxChirpZT_head(z, &a, &w, 2000, kChirpZConvolution, out), out);
@@ -321,27 +321,27 @@ TEST(Scale, Spectra) {
   Instance instance;
   Random random;
   std::vector<Case> cases;
-  constexpr int32_t kSpectrumLengths[] = {1, 2, 12, 43, 53, 2879};
+  constexpr int32_t kSpectrumLengths[] = {1, 2, 12, 43, 53, 107};
   for (const auto& [n, alternating] : Each(kSpectrumLengths, {false, true})) {
     const std::string size = std::to_string(n) + (alternating ? " alternating" : "");
-    const auto x = Positive(random, n);
-    const auto z = Positive<Complex>(random, n);
-    const auto y = alternating ? Alternating(Positive(random, n)) : Positive(random, n);
-    const auto v = alternating ? Alternating(Positive<Complex>(random, n)) : Positive<Complex>(random, n);
+    const auto xs = Positive(random, n);
+    const auto zs = Positive<Complex>(random, n);
+    const auto ys = alternating ? Alternating(Positive(random, n)) : Positive(random, n);
+    const auto vs = alternating ? Alternating(Positive<Complex>(random, n)) : Positive<Complex>(random, n);
     cases.push_back(Unary(
-        "SpectrumH " + size, x, [&](Vector<> x) { return Result(SpectrumH(x, &slot), x); }, 2));
+        "SpectrumH " + size, xs, [&](Vector<> x) { return Result(SpectrumH(x, &slot), x); }, 2));
     cases.push_back(Unary(
-        "CxSpectrumH_IDP " + size, z,
+        "CxSpectrumH_IDP " + size, zs,
         [&](auto z) {
           const Vector<> out;
           return Result(CxSpectrumH_IDP(z, out, instance), out);
         },
         2));
-    cases.push_back(Binary("CrossSpectrumH " + size, x, y, [&](auto x, auto y) {
+    cases.push_back(Binary("CrossSpectrumH " + size, xs, ys, [&](auto x, auto y) {
       const Vector<Complex> out;
       return Result(CrossSpectrumH(x, y, out, &slot), out);
     }));
-    cases.push_back(Binary("CxCrossSpectrumH " + size, z, v, [&](auto z, auto v) {
+    cases.push_back(Binary("CxCrossSpectrumH " + size, zs, vs, [&](auto z, auto v) {
       const Vector<Complex> out;
       return Result(CxCrossSpectrumH(z, v, out, &slot), out);
     }));
