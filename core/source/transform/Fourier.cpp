@@ -7,47 +7,22 @@
 namespace quern {
 namespace {
 
-// Headroom(largest part of x, n) for a transform of n values, by a first pass that only asks whether any part comes
-// near 2^1020 / n, which is all that most transforms need to know, and costs little beside them. A NaN does not count.
+// The sums inside a transform of n values, and those inside its kernels, can grow some n times, and overflow for an
+// input near the top of the range whose results need not. Overflow leaves a result that is not finite, so a transform
+// runs as it is and only then, if a result of its `parts` is not finite, again on its input lowered by a power of two:
+// transform(true) lowers it where Headroom asks for that and raises the results again, and leaves the first results as
+// they are where it does not.
+template <class Transform>
+ErrorCode WithinRange(const double* results, int64_t parts, Transform transform) {
+  QUERN_TRY(transform(false));
+  return AllFinite(results, parts) ? kOk : transform(true);
+}
+
+// A forward transform of x lowered by 2^exponent, whose spectrum is raised again.
 template <class T>
-int32_t ExponentToLower(const T* x, int32_t count, int32_t n) {
-  const double* parts = Parts(x);
-  const int64_t part_count = int64_t{kParts<T>} * count;
-  const double bound = std::ldexp(1.0, 1018 - std::ilogb(static_cast<double>(n)));
-  int64_t near = 0;
-  for (int64_t i = 0; i < part_count; ++i) near |= static_cast<int64_t>(std::abs(parts[i]) >= bound);
-  return near != 0 ? Headroom(LargestPart(x, count), n) : 0;
-}
-
-// The real inverse divides before it adds, but the kernels of some primes hold sums several times their results, which
-// overflow for a spectrum near the top of the range. It is lowered as the complex one is.
-ErrorCode InvertLowered(const qxfft_table* table, double* spectrum, double* x) {
-  const int32_t n = table->n, exponent = ExponentToLower(spectrum, n, n);
-  ScaleByPowerOfTwo(spectrum, n, -exponent);
-  QUERN_TRY(InverseDft(table, spectrum, x));
-  ScaleByPowerOfTwo(x, n, exponent);
-  return kOk;
-}
-
-}  // namespace
-
-void HalfComplexMultiply(const double* a, const double* b, double* out, int32_t n, double scale) {
-  out[0] = a[0] * scale * (b[0] * scale);
-  for (int32_t k = 1; k < n - k; ++k) {
-    const Complex a_k = Complex(a[k], a[n - k]) * scale;
-    const Complex product = a == b ? AbsSquared(a_k) : a_k * (Complex(b[k], b[n - k]) * scale);
-    out[k] = product.re;
-    out[n - k] = product.im;
-  }
-  if (n % 2 == 0) out[n / 2] = a[n / 2] * scale * (b[n / 2] * scale);
-}
-
-// The sums of a transform of n values, and those inside its kernels, can grow some n times, so a block near the top of
-// the range is lowered first, in a copy, and its spectrum raised again. Elsewhere the block is read where it is, unless
-// it needs padding.
-template <class T>
-ErrorCode FullSpectrum(const qxfft_table* table, const T* x, int32_t n, int32_t shift, Complex* spectrum) {
-  const int32_t length = table->n, used = std::min(n, length), exponent = ExponentToLower(x, used, length);
+ErrorCode LoweredSpectrum(const qxfft_table* table, const T* x, int32_t n, int32_t shift, Complex* spectrum,
+                          int32_t exponent) {
+  const int32_t length = table->n, used = std::min(n, length);
   Scratch<T> padded;
   if (n < length || exponent > 0) {
     padded = Scratch<T>(length);
@@ -67,13 +42,10 @@ ErrorCode FullSpectrum(const qxfft_table* table, const T* x, int32_t n, int32_t 
   return kOk;
 }
 
-template decltype(FullSpectrum<double>) FullSpectrum;
-template decltype(FullSpectrum<Complex>) FullSpectrum;
-
-// The complex inverse adds its n terms before it divides by n, so a spectrum near the top of the range is lowered
-// first, in a copy, and the signal raised again.
-ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, int32_t shift, Complex* x) {
-  const int32_t n = table->n, exponent = ExponentToLower(spectrum, n, n);
+// The complex inverse adds its n terms before it divides by n.
+ErrorCode LoweredInverse(const qxfft_table* table, const Complex* spectrum, int32_t shift, Complex* x,
+                         int32_t exponent) {
+  const int32_t n = table->n;
   if (!shift && exponent == 0) return InverseDft(table, spectrum, x);
   Scratch<Complex> natural(n);
   if (!natural) return kErrOutOfMemory;
@@ -84,28 +56,103 @@ ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, 
   return kOk;
 }
 
-ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, int32_t shift, double* x) {
-  Scratch<double> half(table->n);
-  if (!half) return kErrOutOfMemory;
-  complex_to_hc(Parts(spectrum), table->n, shift, half);
-  return InvertLowered(table, half, x);
-}
-
-ErrorCode HalfComplexSpectrum(const qxfft_table* table, const double* x, double* spectrum) {
-  const int32_t n = table->n, exponent = ExponentToLower(x, n, n);
-  if (exponent == 0) return Dft(table, x, spectrum);
-  Scratch<double> lowered = ScratchCopy(x, n);
-  if (!lowered) return kErrOutOfMemory;
-  ScaleByPowerOfTwo(lowered.data(), n, -exponent);
-  QUERN_TRY(Dft(table, lowered, spectrum));
-  ScaleByPowerOfTwo(spectrum, n, exponent);
+// The real inverse divides before it adds, but the kernels of some primes hold sums several times their results. It
+// destroys the half-complex spectrum, which pack(half) writes. With `lower`, the spectrum is lowered where Headroom
+// asks for that, and x is left as it is where it does not.
+template <class Pack>
+ErrorCode LoweredRealInverse(const qxfft_table* table, Pack pack, double* half, double* x, bool lower) {
+  const int32_t n = table->n;
+  pack(half);
+  const int32_t exponent = lower ? Headroom(LargestMagnitude(half, n), n) : 0;
+  if (lower && exponent == 0) return kOk;
+  ScaleByPowerOfTwo(half, n, -exponent);
+  QUERN_TRY(InverseDft(table, half, x));
+  ScaleByPowerOfTwo(x, n, exponent);
   return kOk;
 }
 
+template <class Pack>
+ErrorCode RealInverse(const qxfft_table* table, Pack pack, double* x) {
+  Scratch<double> half(table->n);
+  if (!half) return kErrOutOfMemory;
+  return WithinRange(x, table->n, [&](bool lower) { return LoweredRealInverse(table, pack, half.data(), x, lower); });
+}
+
+}  // namespace
+
+void HalfComplexMultiply(const double* a, const double* b, double* out, int32_t n, double scale) {
+  out[0] = a[0] * scale * (b[0] * scale);
+  for (int32_t k = 1; k < n - k; ++k) {
+    const Complex a_k = Complex(a[k], a[n - k]) * scale;
+    const Complex product = a == b ? AbsSquared(a_k) : a_k * (Complex(b[k], b[n - k]) * scale);
+    out[k] = product.re;
+    out[n - k] = product.im;
+  }
+  if (n % 2 == 0) out[n / 2] = a[n / 2] * scale * (b[n / 2] * scale);
+}
+
+template <class T>
+ErrorCode FullSpectrum(const qxfft_table* table, const T* x, int32_t n, int32_t shift, Complex* spectrum) {
+  const int32_t length = table->n;
+  return WithinRange(Parts(spectrum), 2 * int64_t{length}, [=](bool lower) -> ErrorCode {
+    const int32_t exponent = lower ? Headroom(LargestPart(x, std::min(n, length)), length) : 0;
+    if (lower && exponent == 0) return kOk;
+    return LoweredSpectrum(table, x, n, shift, spectrum, exponent);
+  });
+}
+
+template <class T>
+ErrorCode FullSpectrumOnce(const qxfft_table* table, const T* x, int32_t n, int32_t shift, Complex* spectrum) {
+  return LoweredSpectrum(table, x, n, shift, spectrum, 0);
+}
+
+template decltype(FullSpectrum<double>) FullSpectrum;
+template decltype(FullSpectrum<Complex>) FullSpectrum;
+template decltype(FullSpectrumOnce<double>) FullSpectrumOnce;
+template decltype(FullSpectrumOnce<Complex>) FullSpectrumOnce;
+
+ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, int32_t shift, Complex* x) {
+  const int32_t n = table->n;
+  return WithinRange(Parts(x), 2 * int64_t{n}, [=](bool lower) -> ErrorCode {
+    const int32_t exponent = lower ? Headroom(LargestPart(spectrum, n), n) : 0;
+    if (lower && exponent == 0) return kOk;
+    return LoweredInverse(table, spectrum, shift, x, exponent);
+  });
+}
+
+ErrorCode InvertFullSpectrumOnce(const qxfft_table* table, const Complex* spectrum, int32_t shift, Complex* x) {
+  return LoweredInverse(table, spectrum, shift, x, 0);
+}
+
+ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, int32_t shift, double* x) {
+  return RealInverse(
+      table, [=](double* half) { complex_to_hc(Parts(spectrum), table->n, shift, half); }, x);
+}
+
+ErrorCode InvertFullSpectrumOnce(const qxfft_table* table, const Complex* spectrum, int32_t shift, double* x) {
+  Scratch<double> half(table->n);
+  if (!half) return kErrOutOfMemory;
+  const auto pack = [=](double* packed) { complex_to_hc(Parts(spectrum), table->n, shift, packed); };
+  return LoweredRealInverse(table, pack, half.data(), x, false);
+}
+
+ErrorCode HalfComplexSpectrum(const qxfft_table* table, const double* x, double* spectrum) {
+  const int32_t n = table->n;
+  return WithinRange(spectrum, n, [=](bool lower) -> ErrorCode {
+    const int32_t exponent = lower ? Headroom(LargestMagnitude(x, n), n) : 0;
+    if (exponent == 0) return lower ? kOk : Dft(table, x, spectrum);
+    Scratch<double> lowered = ScratchCopy(x, n);
+    if (!lowered) return kErrOutOfMemory;
+    ScaleByPowerOfTwo(lowered.data(), n, -exponent);
+    QUERN_TRY(Dft(table, lowered, spectrum));
+    ScaleByPowerOfTwo(spectrum, n, exponent);
+    return kOk;
+  });
+}
+
 ErrorCode InvertHalfComplex(const qxfft_table* table, const double* spectrum, double* x) {
-  const Scratch<double> copy = ScratchCopy(spectrum, table->n);
-  if (!copy) return kErrOutOfMemory;
-  return InvertLowered(table, copy, x);
+  return RealInverse(
+      table, [=](double* half) { std::copy_n(spectrum, table->n, half); }, x);
 }
 
 ErrorCode InvReFFTHalfComplex(double* re, double* im, int32_t n) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -73,6 +74,14 @@ int32_t LowerForProduct(T* a, const T* b, int32_t count) {
   return a == b ? 2 * lowered : lowered;
 }
 
+// Whether every part is finite, in one pass over values that a transform has just written, which costs little beside
+// the transform.
+inline bool AllFinite(const double* parts, int64_t count) {
+  int64_t outside = 0;
+  for (int64_t i = 0; i < count; ++i) outside |= static_cast<int64_t>(!(std::abs(parts[i]) <= DBL_MAX));
+  return outside == 0;
+}
+
 // The whole spectrum, centred if `shift` is nonzero, of x cut to the table's length or padded with zeros.
 template <class T>
 ErrorCode FullSpectrum(const qxfft_table* table, const T* x, int32_t n, int32_t shift, Complex* spectrum);
@@ -81,7 +90,13 @@ ErrorCode FullSpectrum(const qxfft_table* table, const T* x, int32_t n, int32_t 
 ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, int32_t shift, Complex* x);
 ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, int32_t shift, double* x);
 
-// The half-complex spectrum of the table's length of x, lowered and raised again as the full one is.
+// The same in one run, for a caller that makes the second run for a larger whole.
+template <class T>
+ErrorCode FullSpectrumOnce(const qxfft_table* table, const T* x, int32_t n, int32_t shift, Complex* spectrum);
+ErrorCode InvertFullSpectrumOnce(const qxfft_table* table, const Complex* spectrum, int32_t shift, Complex* x);
+ErrorCode InvertFullSpectrumOnce(const qxfft_table* table, const Complex* spectrum, int32_t shift, double* x);
+
+// The half-complex spectrum of the table's length of x.
 ErrorCode HalfComplexSpectrum(const qxfft_table* table, const double* x, double* spectrum);
 
 // The inverse of a half-complex spectrum, which it leaves intact.
