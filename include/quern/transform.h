@@ -5,6 +5,12 @@
 //
 // Unless it says otherwise, a transform reports kErrEmptyInput for an empty input, and returns the host's status after
 // a failed resize. An output must not be one of the inputs.
+//
+// Near the top of the range the sums inside a transform can overflow on the way to a result that does not. Where they
+// would, the transforms lower their input by a power of two and raise the result after, which changes no rounding but
+// that of parts lowered below the normal range. The FFTs find that out from a result that is not finite and run again,
+// so a result that overflows all the same takes twice as long; the others look at their input first. Measured up to
+// results of 1.7e308.
 
 #ifndef QUERN_TRANSFORM_H_
 #define QUERN_TRANSFORM_H_
