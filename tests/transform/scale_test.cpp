@@ -127,7 +127,9 @@ TEST(Scale, Fft) {
   Instance instance;
   Random random;
   std::vector<Case> cases;
-  for (const auto& [n, alternating] : Each(kLengths, {false, true})) {
+  for (const auto& entry : Each(kLengths, {false, true})) {
+    const int32_t n = entry.first;
+    const bool alternating = entry.second;
     const std::string size = std::to_string(n) + (alternating ? " alternating" : "");
     const auto xs = alternating ? Alternating(Positive(random, n)) : Positive(random, n);
     const auto zs = alternating ? Alternating(Positive<Complex>(random, n)) : Positive<Complex>(random, n);
@@ -173,7 +175,8 @@ TEST(Scale, Fft) {
     }));
   }
   // One side of one, which takes no transform; odd and even sides; a side by Rader's method.
-  for (const auto& [rows, cols] : {std::pair{1, 1}, {4, 6}, {5, 7}, {2, 53}, {53, 3}, {3, 43}, {29, 2}}) {
+  for (const auto& shape : {std::pair{1, 1}, {4, 6}, {5, 7}, {2, 53}, {53, 3}, {3, 43}, {29, 2}}) {
+    const int32_t rows = shape.first, cols = shape.second;
     const std::string size = std::to_string(rows) + " x " + std::to_string(cols);
     const auto xs = Alternating(Positive(random, rows, cols));
     const auto zs = Alternating(Positive<Complex>(random, rows, cols));
@@ -208,7 +211,9 @@ TEST(Scale, RealTransforms) {
   std::vector<Case> cases;
   // Odd and even lengths take different paths in the cosine transforms, and one value none in Hartley's and Hilbert's.
   constexpr int32_t kRealLengths[] = {1, 2, 9, 43, 53, 64, 86};
-  for (const auto& [n, alternating] : Each(kRealLengths, {false, true})) {
+  for (const auto& entry : Each(kRealLengths, {false, true})) {
+    const int32_t n = entry.first;
+    const bool alternating = entry.second;
     const std::string size = std::to_string(n) + (alternating ? " alternating" : "");
     const auto xs = alternating ? Alternating(Positive(random, n)) : Positive(random, n);
     cases.push_back(Unary("DCT_1DH " + size, xs, [&](auto x) {
@@ -235,17 +240,22 @@ TEST(Scale, RealTransforms) {
     cases.push_back(Unary("InvFastHilbertTransformH_IDP " + size, xs,
                           [&](Vector<> x) { return Result(InvFastHilbertTransformH_IDP(x, instance), x); }));
   }
-  for (const auto& [rows, cols] : {std::pair{1, 1}, {4, 7}, {9, 2}}) {
+  for (const auto& shape : {std::pair{1, 1}, {4, 7}, {9, 2}}) {
+    const int32_t rows = shape.first, cols = shape.second;
     const std::string size = std::to_string(rows) + " x " + std::to_string(cols);
     const auto xs = Positive(random, rows, cols);
-    for (const auto& [name, transform] : {std::pair{"DCT_2DH ", &DCT_2DH}, {"DST_2DH ", &DST_2DH}}) {
-      cases.push_back(Unary(std::string(name) + size, xs, [&, transform](auto x) {
+    for (const auto& named : {std::pair{"DCT_2DH ", &DCT_2DH}, {"DST_2DH ", &DST_2DH}}) {
+      const auto transform = named.second;
+      const std::string name = named.first;
+      cases.push_back(Unary(name + size, xs, [&, transform](auto x) {
         const Matrix<> out;
         return Result(transform(x, out, 0, 0, &slots[0], &slots[1]), out);
       }));
     }
-    for (const auto& [name, transform] : {std::pair{"InvDCT_2DH ", &InvDCT_2DH}, {"InvDST_2DH ", &InvDST_2DH}}) {
-      cases.push_back(Unary(std::string(name) + size, xs, [&, transform](auto x) {
+    for (const auto& named : {std::pair{"InvDCT_2DH ", &InvDCT_2DH}, {"InvDST_2DH ", &InvDST_2DH}}) {
+      const auto transform = named.second;
+      const std::string name = named.first;
+      cases.push_back(Unary(name + size, xs, [&, transform](auto x) {
         const Matrix<> out;
         return Result(transform(x, out, &slots[0], &slots[1]), out);
       }));
@@ -263,7 +273,8 @@ TEST(Scale, ChirpAndZak) {
     const auto xs = Positive(random, n);
     const auto zs = Positive<Complex>(random, n);
     // On the unit circle, and on a spiral.
-    for (const auto& [a, w] : {std::pair{Complex(1), Root(1, n)}, {Polar(1.001, 0.3), Polar(0.9999, -0.11)}}) {
+    for (const auto& contour : {std::pair{Complex(1), Root(1, n)}, {Polar(1.001, 0.3), Polar(0.9999, -0.11)}}) {
+      const Complex a = contour.first, w = contour.second;
       for (const uint32_t algorithm : {kChirpZDirect, kChirpZConvolution}) {
         const std::string name = size + " by " + std::to_string(algorithm) + (a == 1 ? "" : " on a spiral");
         cases.push_back(Unary("ChirpZT_head " + name, xs, [a, w, algorithm](auto x) {
@@ -322,7 +333,9 @@ TEST(Scale, Spectra) {
   Random random;
   std::vector<Case> cases;
   constexpr int32_t kSpectrumLengths[] = {1, 2, 12, 43, 53, 107};
-  for (const auto& [n, alternating] : Each(kSpectrumLengths, {false, true})) {
+  for (const auto& entry : Each(kSpectrumLengths, {false, true})) {
+    const int32_t n = entry.first;
+    const bool alternating = entry.second;
     const std::string size = std::to_string(n) + (alternating ? " alternating" : "");
     const auto xs = Positive(random, n);
     const auto zs = Positive<Complex>(random, n);
