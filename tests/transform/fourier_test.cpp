@@ -226,6 +226,10 @@ TEST(Fft, KeepsResultsNearTheTopFinite) {
     EXPECT_TRUE(AllNear(real_out, larger, 1e-12 * c)) << n;
     ASSERT_EQ(InvReQXFFTHCH(half_complex, real_out, &slot), kOk);
     EXPECT_TRUE(AllNear(real_out, larger, 1e-12 * c)) << n;
+    const Vector<> re(n), im(n);
+    for (int32_t k = 0; k < n; ++k) (k <= n / 2 ? re : im)[k] = k <= n / 2 ? half_complex[k] : -half_complex[k];
+    ASSERT_EQ(InvReFFTHalfComplex(re.data(), im.data(), n), kOk);
+    EXPECT_TRUE(AllNear(re, larger, 1e-12 * c)) << n;
   }
 }
 

@@ -160,7 +160,12 @@ ErrorCode InvReFFTHalfComplex(double* re, double* im, int32_t n) {
   const PlanReference plan(n);
   if (!plan) return kErrOutOfMemory;
   for (int32_t k = 0; k < n; ++k) im[k] = k <= n / 2 ? re[k] : -im[k];
-  return InverseDft(plan, im, re);
+  // Lowered first where the kernels' sums could overflow, as in the other real inverses: the result takes the place of
+  // the real parts, which leaves nothing to run again from.
+  const int32_t exponent = LowerForGrowth(im, n, n);
+  QUERN_TRY(InverseDft(plan, im, re));
+  ScaleByPowerOfTwo(re, n, exponent);
+  return kOk;
 }
 
 }  // namespace quern
