@@ -33,8 +33,6 @@ ErrorCode Inverse(ComplexVector spectrum, ArrayHandle<T, 1> out, CallSite site, 
   });
 }
 
-ErrorCode ToHalfComplex(const qxfft_table* table, const double* x, double* out) { return quern::Dft(table, x, out); }
-
 template <class T>
 ErrorCode Forward2D(ArrayHandle<T, 2> x, int32_t start_row, int32_t start_col, int32_t rows, int32_t cols,
                     int32_t shift, ComplexMatrix out, CallSite site) {
@@ -110,11 +108,11 @@ ErrorCode InvReQXFFTH(ComplexVector spectrum, RealVector out, PlanCell** slot) {
 }
 
 ErrorCode ReQXFFTHCH(RealVector x, RealVector out, PlanCell** slot) {
-  return EmptyOnError(Transform(x, out, slot, ToHalfComplex), out);
+  return EmptyOnError(Transform(x, out, slot, quern::HalfComplexSpectrum), out);
 }
 
 ErrorCode ReQXFFTHCH_IDP(RealVector x, RealVector out, InstanceHolder** instanceData) {
-  return EmptyOnError(Transform(x, out, instanceData, ToHalfComplex), out);
+  return EmptyOnError(Transform(x, out, instanceData, quern::HalfComplexSpectrum), out);
 }
 
 ErrorCode InvReQXFFTHCH(RealVector spectrum, RealVector out, PlanCell** slot) {

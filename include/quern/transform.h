@@ -5,6 +5,12 @@
 //
 // Unless it says otherwise, a transform reports kErrEmptyInput for an empty input, and returns the host's status after
 // a failed resize. An output must not be one of the inputs.
+//
+// Near the top of the range the sums inside a transform can overflow on the way to a result that does not. Where they
+// would, the transforms lower their input by a power of two and raise the result after, which changes no rounding but
+// that of parts lowered below the normal range. The FFTs find that out from a result that is not finite and run again,
+// so a result that overflows all the same takes twice as long; the others look at their input first. Measured up to
+// results of 1.7e308.
 
 #ifndef QUERN_TRANSFORM_H_
 #define QUERN_TRANSFORM_H_
@@ -172,9 +178,11 @@ QUERN_API ErrorCode CxChirpZT_head(ComplexVector x, const Complex* a, const Comp
 // The `count` samples, or n if count < 1, whose chirp-Z transform is given, in count² operations. Of more values than
 // that it uses those nearest the unit circle. The problem is ill-conditioned unless the points go round that circle
 // about evenly: on a short arc or a spiral the result is worthless, without a warning.
-// Points d apart coincide where w^d = 1, and are taken to coincide where |w^d - 1| <= 4·d·2^-52, w^d being formed by
-// d - 1 products: that is as far as rounding can take w^d from 1 for a w whose parts are within an ulp of those of a
-// root of unity, as exp(2πi/3) computed in double is. Codes: as above; kErrInconsistentSizes for count > n;
+// Points d apart coincide where w^d = 1, and are taken to coincide where |d·log|w|| / 2π and the distance of
+// d·arg(w)/2π from the nearest whole number are both within 8·d·2^-52. A root of unity in double, such as
+// exp(2πi·p/q) or cos θ + i·sin θ with θ = 2π·p/q, is not within an ulp of the root in its parts: its angle keeps
+// the rounding of θ, which leaves q·arg(w)/2π up to 1.0·q·2^-52 from its whole number (measured for every p/q with q
+// up to 129), and the test allows eight times that. Codes: as above; kErrInconsistentSizes for count > n;
 // kErrComplexDomain if two points coincide.
 QUERN_API ErrorCode InvChirpZT_head(ComplexVector transform, const Complex* a, const Complex* w, int32_t count,
                                     ComplexVector out);

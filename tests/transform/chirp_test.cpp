@@ -60,6 +60,22 @@ TEST(ChirpZ, SumsDirectlyWithExponentsBeyond32Bits) {
   EXPECT_LT(Distance(DirectChirpSum(g.data(), g.size(), In(Root(1, 7)), kBin), expected), 1e-5);
 }
 
+// The DFT of an impulse of 1e305 is flat, but the convolution reaches it through sums of n values.
+TEST(ChirpZ, ConvolvesNearTheTopOfTheRange) {
+  constexpr int32_t kLength = 4096;
+  constexpr double kHeight = 1e305;
+  const Complex w = Root(1, kLength);
+  const Vector<> x(kLength);
+  const Vector<Complex> z(kLength), out, expected(kLength);
+  x[1] = kHeight;
+  z[1] = kHeight;
+  for (int32_t k = 0; k < kLength; ++k) expected[k] = kHeight * Root(k, kLength);
+  ASSERT_EQ(ChirpZT_head(x, &kOne, &w, 0, kChirpZConvolution, out), kOk);
+  EXPECT_TRUE(AllNear(out, expected, 1e-9 * kHeight));
+  ASSERT_EQ(CxChirpZT_head(z, &kOne, &w, 0, kChirpZConvolution, out), kOk);
+  EXPECT_TRUE(AllNear(out, expected, 1e-9 * kHeight));
+}
+
 TEST(ChirpZ, RefusesBadContours) {
   const struct {
     Complex a, w;
@@ -99,6 +115,37 @@ TEST(InverseChirpZ, RefusesPointsThatCoincideToRounding) {
     ASSERT_EQ(CxChirpZT_head(x, &kOne, &w, count, kChirpZDirect, values), kOk);
     EXPECT_EQ(InvChirpZT_head(values, &kOne, &w, count, out), code) << w << ' ' << count;
     EXPECT_TRUE(code == kOk ? AllNear(out, x, 1e-13) : out.emptied());
+  }
+}
+
+// Every root of unity of an order up to 129, with either sign, as exp(iθ) or as cos θ + i·sin θ, and with the angle θ
+// rounded as 2π·p/q or as 2π·(p/q): one point more than the order brings two that coincide. Near a whole turn such a w
+// is some 40 ulps off in its parts, and its points were once taken for distinct ones, with results of 1e11.
+TEST(InverseChirpZ, RefusesEveryRootOfUnityOfItsOrder) {
+  const Vector<Complex> out;
+  for (int32_t q = 2; q <= 129; ++q) {
+    const Vector<Complex> values(q + 1);
+    for (int32_t p = 1; p < q; ++p) {
+      for (const double sign : {1.0, -1.0}) {
+        for (const double angle : {sign * kTwoPi * p / q, sign * kTwoPi * (static_cast<double>(p) / q)}) {
+          const std::complex<double> root = std::exp(std::complex<double>(0, angle));
+          for (const Complex w : {Complex(root.real(), root.imag()), Complex(std::cos(angle), std::sin(angle))}) {
+            ASSERT_EQ(InvChirpZT_head(values, &kOne, &w, 0, out), kErrComplexDomain) << p << '/' << q << ' ' << w;
+          }
+        }
+      }
+    }
+  }
+  // The roots of the cases that were missed, with all their points distinct.
+  for (const auto& [p, q] : {std::pair{11, 13}, {22, 23}, {30, 31}}) {
+    const std::complex<double> root = std::exp(std::complex<double>(0, kTwoPi * p / q));
+    const Complex w(root.real(), root.imag());
+    const auto x = Random().Values<Complex>(q);
+    const Vector<Complex> transform;
+    ASSERT_EQ(CxChirpZT_head(x, &kOne, &w, q + 1, kChirpZDirect, transform), kOk);
+    EXPECT_EQ(InvChirpZT_head(transform, &kOne, &w, q + 1, out), kErrComplexDomain);
+    ASSERT_EQ(InvChirpZT_head(transform, &kOne, &w, q, out), kOk);
+    EXPECT_TRUE(AllNear(out, x, 1e-12)) << p << '/' << q;
   }
 }
 

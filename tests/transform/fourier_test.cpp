@@ -143,6 +143,96 @@ TEST(Fft2D, ChecksANegativeStartLast) {
   EXPECT_EQ(ReFFT2D_H_IDP(x, 0, 3, 0, 2, 0, out, instance), kErrIndexOutOfRange);
 }
 
+// The module's own transform of an impulse of 1e305 is 1e305 in every bin, whose inverse adds up n of them before it
+// divides by n.
+TEST(Fft, InvertsSpectraNearTheTopOfTheRange) {
+  constexpr double kHeight = 1e305;
+  PlanCell* slot = nullptr;
+  PlanCell* slots[2] = {};
+  Instance instance;
+  for (const int32_t n : {4096, 2879}) {
+    const Vector<Complex> impulse(n), flat, out;
+    impulse[0] = kHeight;
+    ASSERT_EQ(CxQXFFTH(impulse, flat, &slot), kOk);
+    ASSERT_TRUE(AllNear(flat, Vector<Complex>(std::vector<Complex>(n, kHeight)), 1e-15 * kHeight));
+    for (const int32_t shift : {0, 1}) {
+      ASSERT_EQ(InvCxQXFFTH80(flat, out, &slot, shift), kOk);
+      EXPECT_TRUE(AllNear(out, impulse, 1e-12 * kHeight)) << n;
+      ASSERT_EQ(InvCxQXFFTH80_IDP(flat, out, instance, shift), kOk);
+      EXPECT_TRUE(AllNear(out, impulse, 1e-12 * kHeight)) << n;
+    }
+    ASSERT_EQ(InvCxQXFFTH(flat, out, &slot), kOk);
+    EXPECT_TRUE(AllNear(out, impulse, 1e-12 * kHeight)) << n;
+  }
+
+  const Matrix<Complex> impulse(2, 4096), flat, out;
+  const Matrix<> real_impulse(2, 4096), real_out;
+  impulse[0] = real_impulse[0] = kHeight;
+  ASSERT_EQ(CxFFT2D_H(impulse, 0, 0, 2, 4096, 0, flat, &slots[0], &slots[1]), kOk);
+  for (const Complex bin : flat) ASSERT_TRUE(Close(bin, kHeight, 1e-15 * kHeight));
+  ASSERT_EQ(CxInvFFT2D_H(flat, 0, out, &slots[0], &slots[1]), kOk);
+  EXPECT_TRUE(AllNear(out, impulse, 1e-12 * kHeight));
+  ASSERT_EQ(CxInvFFT2D_H_IDP(flat, 0, out, instance), kOk);
+  EXPECT_TRUE(AllNear(out, impulse, 1e-12 * kHeight));
+  ASSERT_EQ(ReInvFFT2D_H(flat, 0, real_out, &slots[0], &slots[1]), kOk);
+  EXPECT_TRUE(AllNear(real_out, real_impulse, 1e-12 * kHeight));
+  ASSERT_EQ(ReInvFFT2D_H_IDP(flat, 0, real_out, instance), kOk);
+  EXPECT_TRUE(AllNear(real_out, real_impulse, 1e-12 * kHeight));
+}
+
+// Results below the largest double, which the kernels of 29 and 43 reach through larger sums of their own: a tone of
+// one bin, and alternating signs, whose spectrum is 2c/(1 + e^(-2πik/n)) for odd n, and that spectrum inverted.
+TEST(Fft, KeepsResultsNearTheTopFinite) {
+  constexpr double kTop = 1.7e308;
+  PlanCell* slot = nullptr;
+  PlanCell* slots[2] = {};
+  Instance instance;
+  for (const int32_t n : {29, 43}) {
+    const double c = kTop / n;
+    const Vector<Complex> tone(n), tone_spectrum(n), alternating_spectrum(n), out;
+    const Vector<> alternating(n), half_complex(n), real_out;
+    const Matrix<Complex> tones(1, n), tones_spectrum(1, n), out_2d;
+    for (int32_t j = 0; j < n; ++j) {
+      tones[j] = tone[j] = c * Conj(Root(j, n));
+      alternating[j] = j % 2 == 0 ? c : -c;
+      alternating_spectrum[j] = 2 * c / (1 + Root(j, n));
+    }
+    tones_spectrum[1] = tone_spectrum[1] = kTop;
+    for (int32_t k = 0; k < n; ++k) {
+      half_complex[k] = k <= n / 2 ? alternating_spectrum[k].re : alternating_spectrum[n - k].im;
+    }
+    ASSERT_EQ(CxQXFFTH(tone, out, &slot), kOk);
+    EXPECT_TRUE(AllNear(out, tone_spectrum, 1e-12 * kTop)) << n;
+    ASSERT_EQ(CxQXFFTH80_IDP(tone, out, instance, 0, n, 0), kOk);
+    EXPECT_TRUE(AllNear(out, tone_spectrum, 1e-12 * kTop)) << n;
+    ASSERT_EQ(CxDZTH(tone, 1, n, 0, n, out, &slot), kOk);
+    EXPECT_TRUE(AllNear(out, tone_spectrum, 1e-12 * kTop)) << n;
+    ASSERT_EQ(CxFFT2D_H(tones, 0, 0, 1, n, 0, out_2d, &slots[0], &slots[1]), kOk);
+    EXPECT_TRUE(AllNear(out_2d, tones_spectrum, 1e-12 * kTop)) << n;
+    ASSERT_EQ(ReQXFFTH(alternating, out, &slot), kOk);
+    EXPECT_TRUE(AllNear(out, alternating_spectrum, 1e-12 * kTop)) << n;
+    ASSERT_EQ(ReQXFFTHCH(alternating, real_out, &slot), kOk);
+    EXPECT_TRUE(AllNear(real_out, half_complex, 1e-12 * kTop)) << n;
+
+    // And back from 1.6 times that spectrum, whose largest bin is 1.73e308 at n = 43: the real inverse divides by n
+    // first, but some kernels still hold larger sums than their results.
+    const Vector<> larger(n);
+    for (int32_t j = 0; j < n; ++j) {
+      larger[j] = 1.6 * alternating[j];
+      alternating_spectrum[j] = 1.6 * alternating_spectrum[j];
+      half_complex[j] = 1.6 * half_complex[j];
+    }
+    ASSERT_EQ(InvReQXFFTH(alternating_spectrum, real_out, &slot), kOk);
+    EXPECT_TRUE(AllNear(real_out, larger, 1e-12 * c)) << n;
+    ASSERT_EQ(InvReQXFFTHCH(half_complex, real_out, &slot), kOk);
+    EXPECT_TRUE(AllNear(real_out, larger, 1e-12 * c)) << n;
+    const Vector<> re(n), im(n);
+    for (int32_t k = 0; k < n; ++k) (k <= n / 2 ? re : im)[k] = k <= n / 2 ? half_complex[k] : -half_complex[k];
+    ASSERT_EQ(InvReFFTHalfComplex(re.data(), im.data(), n), kOk);
+    EXPECT_TRUE(AllNear(re, larger, 1e-12 * c)) << n;
+  }
+}
+
 template <class T>
 void ExpectSpectra(auto power, auto cross, auto site) {
   Random random;

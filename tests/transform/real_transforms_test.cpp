@@ -174,6 +174,36 @@ void ExpectHartleyAndHilbert(auto hartley, auto inverse_hartley, auto hilbert, a
   }
 }
 
+// A constant of 1e305 and a tone of that height, whose spectra overflow where the results do not.
+TEST(HartleyAndHilbert, KeepLargeResultsFinite) {
+  constexpr int32_t kLength = 4096, kBin = 5;
+  constexpr double kHeight = 1e305;
+  PlanCell* slot = nullptr;
+  Instance instance;
+  const Vector<> constant(std::vector(kLength, kHeight)), impulse(kLength), cosine(kLength), sine(kLength);
+  impulse[0] = kHeight;
+  for (int32_t j = 0; j < kLength; ++j) {
+    cosine[j] = kHeight * Root(kBin * j, kLength).re;
+    sine[j] = -kHeight * Root(kBin * j, kLength).im;
+  }
+  const struct {
+    std::function<ErrorCode(const Vector<>&)> transform;
+    const Vector<>&x, &expected;
+  } cases[] = {
+      {[&](const auto& x) { return InvFHTH(x, &slot); }, constant, impulse},
+      {[&](const auto& x) { return InvFHTH_IDP(x, instance); }, constant, impulse},
+      {[&](const auto& x) { return FastHilbertTransformH(x, &slot); }, cosine, sine},
+      {[&](const auto& x) { return FastHilbertTransformH_IDP(x, instance); }, cosine, sine},
+      {[&](const auto& x) { return InvFastHilbertTransformH(x, &slot); }, sine, cosine},
+      {[&](const auto& x) { return InvFastHilbertTransformH_IDP(x, instance); }, sine, cosine},
+  };
+  for (const auto& [transform, x, expected] : cases) {
+    const Vector<> y = x;
+    ASSERT_EQ(transform(y), kOk);
+    EXPECT_TRUE(AllNear(y, expected, 1e-12 * kHeight));
+  }
+}
+
 TEST(HartleyAndHilbert, FollowTheirDefinitions) {
   PlanCell* slot = nullptr;
   Instance instance;

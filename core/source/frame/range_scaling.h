@@ -111,4 +111,23 @@ int32_t ScaleToUnity(T* x, int32_t count) {
   return ScaleIntoRange(x, count, 1);
 }
 
+// The exponent by which values up to `largest` in magnitude are to be lowered so that `growth` times them, which is
+// finite, stays below 2^1020, an eighth of the largest double: 0 where it already does, which leaves every rounding as
+// it was. A sum of n terms, as in a transform of n values, grows at most n times.
+inline int32_t Headroom(double largest, double growth) {
+  constexpr int32_t kCeiling = 1020;
+  if (!(largest > 0) || !std::isfinite(largest) || !(growth > 0) || !std::isfinite(growth)) return 0;
+  // The product lies below 2^(ilogb(largest) + ilogb(growth) + 2).
+  return std::max(std::ilogb(largest) + std::ilogb(growth) + 2 - kCeiling, 0);
+}
+
+// Lowers the values by a power of two where `growth` times their largest part would pass 2^1020, and returns the
+// exponent that restores what is computed from them: 0, with nothing changed, where it would not.
+template <class T>
+int32_t LowerForGrowth(T* x, int32_t count, double growth) {
+  const int32_t exponent = Headroom(LargestPart(x, count), growth);
+  ScaleByPowerOfTwo(x, count, -exponent);
+  return exponent;
+}
+
 }  // namespace quern

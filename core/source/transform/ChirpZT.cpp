@@ -6,6 +6,7 @@
 
 #include "frame/floating.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "transform/chirp.h"
 #include "transform/convolve.h"
 
@@ -35,8 +36,14 @@ ErrorCode SumByConvolution(Complex* g, int32_t n, const Complex* w, Complex* out
   Complex* centre = chirp + n;
   for (int32_t m = -n; m < count; ++m) centre[m] = m > 0 && m <= n ? centre[-m] : Power(w, -0.5 * m * m);
   for (int32_t j = 0; j < n; ++j) g[j] /= centre[-j];
+
+  // The convolution multiplies two spectra of sums, of g and of the chirp, and sums their product once more before it
+  // divides by its length, which is below 4·(n + count). g is lowered where that would overflow.
+  const double span = static_cast<double>(n) + count;
+  const int32_t exponent = LowerForGrowth(g, n, 4 * span * span * span * LargestModulus(chirp.data(), n + count));
   QUERN_TRY(ConvolveCx(g, n, chirp, n + count, convolution, kConvolutionFft));
   for (int32_t k = 0; k < count; ++k) out[k] = convolution[n + k] / centre[k];
+  ScaleByPowerOfTwo(out, count, exponent);
   return kOk;
 }
 

@@ -63,11 +63,7 @@ ErrorCode PrepareCosine(Plan* plan) {
 
 // Lowers a signal before its transform, which can grow it `size` times, and returns the power of two that restores the
 // results.
-double Lower(double* signal, int32_t size) {
-  const int32_t exponent = Headroom(LargestMagnitude(signal, size), size);
-  ScaleByPowerOfTwo(signal, size, -exponent);
-  return std::ldexp(1.0, exponent);
-}
+double Lower(double* signal, int32_t size) { return std::ldexp(1.0, LowerForGrowth(signal, size, size)); }
 
 ErrorCode PrepareSine(Plan* plan) { return plan->table->n == DstTableLength(plan->length) ? kOk : kErrInternal; }
 

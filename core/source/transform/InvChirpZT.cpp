@@ -13,7 +13,9 @@
 #include <utility>
 
 #include "frame/arrays.h"
+#include "frame/floating.h"
 #include "frame/memory.h"
+#include "frame/range_scaling.h"
 #include "transform/chirp.h"
 #include "transform/fir.h"
 
@@ -39,14 +41,17 @@ int32_t BestWindow(double modulus, double ratio, int32_t n, int32_t count) {
   return std::clamp(nearest - count / 2, 0, n - count);
 }
 
-// Points d apart coincide if w^d = 1. A w whose parts lie within an ulp of those of a root of unity ζ is ζ·(1 + δ)
-// with |δ| < 2ε (ε = 2^-52), which w^d raises to the power d, and each of the d - 1 products that form w^d errs by ε at
-// most, with a fused multiply-add a part. Rounding can thus leave w^d some 3dε from 1, and points nearer than 4dε are
-// taken to coincide.
-bool AnyPointsCoincide(const Complex* powers, int32_t n) {
-  constexpr double kRoundingPerFactor = 4 * std::numeric_limits<double>::epsilon();
+// Points d apart coincide if w^d = 1, that is if |w| = 1 and d·arg(w)/2π is a whole number. A root of unity in double
+// carries the rounding of its angle: formed as exp(±2πi·p/q), or as cos + i·sin of that angle, d·arg(w)/2π at d = q
+// misses its whole number by up to 1.0·q·2^-52 for every p/q with q up to 129 (measured). Points are taken to coincide
+// within eight times that, in the angle and in log |w| alike. The test looks at w itself and not at its powers, whose
+// products would add their own rounding.
+bool AnyPointsCoincide(Complex w, int32_t n) {
+  constexpr double kTolerancePerStep = 8 * std::numeric_limits<double>::epsilon();
+  const double turns = std::atan2(w.im, w.re) / kTwoPi, growth = std::log(Abs(w)) / kTwoPi;
   for (int32_t d = 1; d < n; ++d) {
-    if (Abs(powers[d] - 1.0) <= kRoundingPerFactor * d) return true;
+    const double angle = d * turns, tolerance = kTolerancePerStep * d;
+    if (std::abs(angle - std::round(angle)) <= tolerance && std::abs(d * growth) <= tolerance) return true;
   }
   return false;
 }
@@ -112,19 +117,22 @@ ErrorCode NodePolynomial(Complex* powers, int32_t n, Complex first_node, Complex
   return kOk;
 }
 
+// The result is linear in the values, which are brought near 1 first: the weights and the sums can be far larger or
+// smaller than the values, off the unit circle above all, and so stay in range wherever the values lie in it.
 ErrorCode Interpolate(const Complex* values, int32_t n, Complex first_node, Complex w, Complex* out) {
   const int64_t size = int64_t{n} + 1;
-  Scratch<Complex> work(4, size);
-  if (!work) return kErrOutOfMemory;
+  Scratch<Complex> work(4, size), scaled = ScratchCopy(values, n);
+  if (!work || !scaled) return kErrOutOfMemory;
+  const int32_t exponent = ScaleToUnity(scaled.data(), n);
   Complex* powers = work;
   Complex* factors = powers + size;
   Complex* series = factors + size;
   Complex* polynomial = series + size;
 
+  if (AnyPointsCoincide(w, n)) return kErrComplexDomain;
   FillPowers(w, n + 1, powers);
-  if (AnyPointsCoincide(powers, n)) return kErrComplexDomain;
   QUERN_TRY(LagrangeWeights(powers, n, factors));
-  CxElementProduct(values, n, factors, factors);
+  CxElementProduct(scaled, n, factors, factors);
 
   const Complex one = 1;
   Complex inverse;
@@ -137,6 +145,7 @@ ErrorCode Interpolate(const Complex* values, int32_t n, Complex first_node, Comp
   QUERN_TRY(NodePolynomial(powers, n, first_node, factors[n], polynomial));
   std::fill_n(out, n, 0);
   AccumulateConvolution(series, n, polynomial, n, 0, n, out);
+  ScaleByPowerOfTwo(out, n, exponent);
   return kOk;
 }
 

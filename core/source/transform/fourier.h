@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -58,16 +59,6 @@ inline void HalfComplexElement(const double* spectrum, int32_t n, int32_t k, dou
 // which keeps the product in range where it would overflow. out may be one of them.
 void HalfComplexMultiply(const double* a, const double* b, double* out, int32_t n, double scale = 1);
 
-// The exponent by which values up to `largest` in magnitude are to be lowered so that `growth` times them, which is
-// finite, stays below 2^1020, an eighth of the largest double: 0 where it already does, which leaves every rounding as
-// it was.
-inline int32_t Headroom(double largest, double growth) {
-  constexpr int32_t kCeiling = 1020;
-  if (!(largest > 0) || !std::isfinite(largest) || !(growth > 0)) return 0;
-  // The product lies below 2^(ilogb(largest) + ilogb(growth) + 2).
-  return std::max(std::ilogb(largest) + std::ilogb(growth) + 2 - kCeiling, 0);
-}
-
 // Lowers the first of two spectra by a power of two where their product would overflow, and returns the exponent that
 // restores the inverse transform of that product: 0, with nothing changed, where it stays in range. A spectrum that
 // multiplies itself is lowered by half as much. The inverse divides by the length before it adds.
@@ -83,6 +74,14 @@ int32_t LowerForProduct(T* a, const T* b, int32_t count) {
   return a == b ? 2 * lowered : lowered;
 }
 
+// Whether every part is finite, in one pass over values that a transform has just written, which costs little beside
+// the transform.
+inline bool AllFinite(const double* parts, int64_t count) {
+  int64_t outside = 0;
+  for (int64_t i = 0; i < count; ++i) outside |= static_cast<int64_t>(!(std::abs(parts[i]) <= DBL_MAX));
+  return outside == 0;
+}
+
 // The whole spectrum, centred if `shift` is nonzero, of x cut to the table's length or padded with zeros.
 template <class T>
 ErrorCode FullSpectrum(const qxfft_table* table, const T* x, int32_t n, int32_t shift, Complex* spectrum);
@@ -90,6 +89,15 @@ ErrorCode FullSpectrum(const qxfft_table* table, const T* x, int32_t n, int32_t 
 // The signal of such a spectrum. For a real one, only the lower half is read.
 ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, int32_t shift, Complex* x);
 ErrorCode InvertFullSpectrum(const qxfft_table* table, const Complex* spectrum, int32_t shift, double* x);
+
+// The same in one run, for a caller that makes the second run for a larger whole.
+template <class T>
+ErrorCode FullSpectrumOnce(const qxfft_table* table, const T* x, int32_t n, int32_t shift, Complex* spectrum);
+ErrorCode InvertFullSpectrumOnce(const qxfft_table* table, const Complex* spectrum, int32_t shift, Complex* x);
+ErrorCode InvertFullSpectrumOnce(const qxfft_table* table, const Complex* spectrum, int32_t shift, double* x);
+
+// The half-complex spectrum of the table's length of x.
+ErrorCode HalfComplexSpectrum(const qxfft_table* table, const double* x, double* spectrum);
 
 // The inverse of a half-complex spectrum, which it leaves intact.
 ErrorCode InvertHalfComplex(const qxfft_table* table, const double* spectrum, double* x);
