@@ -21,18 +21,6 @@ std::vector<int> Exponents() {
   return exponents;
 }
 
-template <class T, int Rank>
-Array<T, Rank> TimesPowerOfTwo(Array<T, Rank> a, int32_t exponent) {
-  for (T& element : a) {
-    if constexpr (kIsComplex<T>) {
-      element = {std::ldexp(element.re, exponent), std::ldexp(element.im, exponent)};
-    } else {
-      element = std::ldexp(element, exponent);
-    }
-  }
-  return a;
-}
-
 // Every part moved into [1/2, 3/2): sums of such parts do not cancel, and overflow first where they are large.
 template <class T, int Rank>
 Array<T, Rank> Positive(Array<T, Rank> a) {

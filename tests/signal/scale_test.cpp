@@ -12,19 +12,6 @@
 namespace quern::test {
 namespace {
 
-template <class T, int Rank>
-Array<T, Rank> Times(const Array<T, Rank>& values, int exponent) {
-  Array<T, Rank> scaled = values;
-  for (T& value : scaled) {
-    if constexpr (kIsComplex<T>) {
-      value = {std::ldexp(value.re, exponent), std::ldexp(value.im, exponent)};
-    } else {
-      value = std::ldexp(value, exponent);
-    }
-  }
-  return scaled;
-}
-
 // The real and imaginary parts in turn.
 template <class T, int Rank>
 Vector<> PartsOf(const Array<T, Rank>& values) {
@@ -82,31 +69,32 @@ std::vector<Homogeneous> OneDimensional() {
       cases.push_back({Named("Convolution", algorithm, n, m), 1, 1e-12, [=](int k, int others) {
                          const Vector<> y;
                          ErrorCode error;
-                         ::Convolution(Times(x, k), Times(h, others), y, &algorithm, &error);
+                         ::Convolution(TimesPowerOfTwo(x, k), TimesPowerOfTwo(h, others), y, &algorithm, &error);
                          EXPECT_EQ(error, kOk);
                          return y;
                        }});
       cases.push_back({Named("Rxy80", algorithm, n, m), 1, 1e-12, [=](int k, int others) {
                          const Vector<> y;
                          ErrorCode error;
-                         Rxy80(Times(h, others), Times(x, k), y, &algorithm, kCorrelationUnbiased, &error);
+                         Rxy80(TimesPowerOfTwo(h, others), TimesPowerOfTwo(x, k), y, &algorithm, kCorrelationUnbiased,
+                               &error);
                          EXPECT_EQ(error, kOk);
                          return y;
                        }});
       for (const int32_t correlate : {0, 1}) {
-        cases.push_back(
-            {Named(correlate ? "CxConvolution correlating" : "CxConvolution", algorithm, n, m), 1, 1e-12,
-             [=](int k, int others) {
-               const Vector<Complex> y;
-               EXPECT_EQ(CxConvolution(Times(z, k), Times(g, others), y, algorithm, correlate, kCorrelationBiased),
-                         kOk);
-               return PartsOf(y);
-             }});
+        cases.push_back({Named(correlate ? "CxConvolution correlating" : "CxConvolution", algorithm, n, m), 1, 1e-12,
+                         [=](int k, int others) {
+                           const Vector<Complex> y;
+                           EXPECT_EQ(CxConvolution(TimesPowerOfTwo(z, k), TimesPowerOfTwo(g, others), y, algorithm,
+                                                   correlate, kCorrelationBiased),
+                                     kOk);
+                           return PartsOf(y);
+                         }});
       }
     }
     const Vector<> x = Random(3).Values(500);
     cases.push_back({Named("Rxy80 of x with itself", algorithm, 500, 500), 2, 1e-12, [=](int k, int) {
-                       const Vector<> scaled = Times(x, k), y;
+                       const Vector<> scaled = TimesPowerOfTwo(x, k), y;
                        ErrorCode error;
                        Rxy80(scaled, scaled, y, &algorithm, kCorrelationRaw, &error);
                        EXPECT_EQ(error, kOk);
@@ -115,7 +103,7 @@ std::vector<Homogeneous> OneDimensional() {
   }
   const Vector<> x = Random(4).Values(500);
   cases.push_back({"AutoCorrelation80", 2, 1e-12, [=](int k, int) {
-                     const Vector<> y = Times(x, k);
+                     const Vector<> y = TimesPowerOfTwo(x, k);
                      ErrorCode error;
                      AutoCorrelation80(y, kCorrelationUnbiased, &error);
                      EXPECT_EQ(error, kOk);
@@ -136,13 +124,14 @@ void AddTwoDimensional(std::vector<Homogeneous>* cases, auto convolve, auto corr
         cases->push_back({Named(name + " mode " + std::to_string(mode), algorithm, x.size(), h.size()), 1, 1e-12,
                           [=](int k, int others) {
                             const Matrix<T> y;
-                            EXPECT_EQ(convolve(Times(x, k), Times(h, others), y, mode, algorithm), kOk);
+                            EXPECT_EQ(convolve(TimesPowerOfTwo(x, k), TimesPowerOfTwo(h, others), y, mode, algorithm),
+                                      kOk);
                             return PartsOf(y);
                           }});
       }
       cases->push_back({Named(name + " correlating", algorithm, x.size(), h.size()), 1, 1e-12, [=](int k, int others) {
                           const Matrix<T> y;
-                          EXPECT_EQ(correlate(Times(h, others), Times(x, k), y, algorithm), kOk);
+                          EXPECT_EQ(correlate(TimesPowerOfTwo(h, others), TimesPowerOfTwo(x, k), y, algorithm), kOk);
                           return PartsOf(y);
                         }});
     }
@@ -168,9 +157,9 @@ std::vector<Homogeneous> Deconvolutions() {
     };
     const std::string name = "Deconvolution by " + std::to_string(h[0]) + ", " + std::to_string(h[1]);
     cases.push_back({name + " of a scaled x", 1, tolerance,
-                     [=](int k, int others) { return divide(Times(x, k), Times(h, others)); }});
+                     [=](int k, int others) { return divide(TimesPowerOfTwo(x, k), TimesPowerOfTwo(h, others)); }});
     cases.push_back({name + " by a scaled h", -1, tolerance,
-                     [=](int k, int others) { return divide(Times(x, others), Times(h, k)); }});
+                     [=](int k, int others) { return divide(TimesPowerOfTwo(x, others), TimesPowerOfTwo(h, k)); }});
   }
 
   // So long a divisor that long division is not weighed.
@@ -182,8 +171,8 @@ std::vector<Homogeneous> Deconvolutions() {
   }
   cases.push_back({"Deconvolution by 12000 values", 1, 1e-12, [=](int k, int others) {
                      ErrorCode error;
-                     const Vector<> dividend = Times(x, k);
-                     EXPECT_EQ(::Deconvolution(dividend, Times(h, others), &error), kOk);
+                     const Vector<> dividend = TimesPowerOfTwo(x, k);
+                     EXPECT_EQ(::Deconvolution(dividend, TimesPowerOfTwo(h, others), &error), kOk);
                      return dividend;
                    }});
   return cases;
@@ -200,26 +189,26 @@ std::vector<Homogeneous> Rates() {
   for (Complex& value : cx_positive) value = {std::abs(value.re), -std::abs(value.im)};
   for (const int32_t factor : {7, 40}) {
     cases.push_back({"DecimateWBK by " + std::to_string(factor), 1, 1e-15, [=](int k, int) {
-                       const Vector<> y = Times(positive, k);
+                       const Vector<> y = TimesPowerOfTwo(positive, k);
                        ErrorCode error;
                        DecimateWBK(y, &factor, In(uint8_t{1}), &error);
                        EXPECT_EQ(error, kOk);
                        return y;
                      }});
     cases.push_back({"CxDecimate_H by " + std::to_string(factor), 1, 1e-15, [=](int k, int) {
-                       const Vector<Complex> y = Times(cx_positive, k);
+                       const Vector<Complex> y = TimesPowerOfTwo(cx_positive, k);
                        EXPECT_EQ(CxDecimate_H(y, factor, 1), kOk);
                        return PartsOf(y);
                      }});
     cases.push_back({"DecimateContinuous_H by " + std::to_string(factor), 1, 1e-15, [=](int k, int) {
-                       const Vector<> y = Times(positive, k);
+                       const Vector<> y = TimesPowerOfTwo(positive, k);
                        int32_t next = 0, pending = 0;
                        double sum = 0;
                        EXPECT_EQ(DecimateContinuous_H(y, factor, 1, &next, 1, &pending, &sum), kOk);
                        return y;
                      }});
     cases.push_back({"CxDecimateContinuous_H by " + std::to_string(factor), 1, 1e-15, [=](int k, int) {
-                       const Vector<Complex> y = Times(cx_positive, k);
+                       const Vector<Complex> y = TimesPowerOfTwo(cx_positive, k);
                        int32_t next = 0, pending = 0;
                        Complex sum = 0;
                        EXPECT_EQ(CxDecimateContinuous_H(y, factor, 1, &next, 1, &pending, &sum), kOk);
@@ -230,21 +219,21 @@ std::vector<Homogeneous> Rates() {
     cases.push_back({in_h ? "RationalResample_H in h" : "RationalResample_H", 1, 1e-14, [=](int k, int others) {
                        const Vector<> history, y;
                        int32_t phase = 0, count = 0;
-                       EXPECT_EQ(RationalResample_H(Times(x, in_h ? others : k), 3, 2, 1, &phase,
-                                                    Times(h, in_h ? k : others), history, &count, y),
+                       EXPECT_EQ(RationalResample_H(TimesPowerOfTwo(x, in_h ? others : k), 3, 2, 1, &phase,
+                                                    TimesPowerOfTwo(h, in_h ? k : others), history, &count, y),
                                  kOk);
                        return y;
                      }});
   }
-  cases.push_back(
-      {"CxRationalResampleMCh_H", 1, 1e-14, [=](int k, int others) {
-         const Matrix<Complex> channels(2, 200), history, y;
-         std::copy(z.begin(), z.end(), channels.begin());
-         int32_t phase = 1, count = 0;
-         EXPECT_EQ(CxRationalResampleMCh_H(Times(channels, k), 2, 5, 1, &phase, Times(h, others), history, &count, y),
-                   kOk);
-         return PartsOf(y);
-       }});
+  cases.push_back({"CxRationalResampleMCh_H", 1, 1e-14, [=](int k, int others) {
+                     const Matrix<Complex> channels(2, 200), history, y;
+                     std::copy(z.begin(), z.end(), channels.begin());
+                     int32_t phase = 1, count = 0;
+                     EXPECT_EQ(CxRationalResampleMCh_H(TimesPowerOfTwo(channels, k), 2, 5, 1, &phase,
+                                                       TimesPowerOfTwo(h, others), history, &count, y),
+                               kOk);
+                     return PartsOf(y);
+                   }});
   for (const int32_t anti_alias : {0, 1}) {
     cases.push_back({"CxResample_Const", 1, 1e-14, [=](int k, int) {
                        const Vector<Complex> history, y;
@@ -252,23 +241,26 @@ std::vector<Homogeneous> Rates() {
                        const ResampleConstSpec settings = {0.7, kResampleNearest, 2.4, h, 4};
                        CxResampleState state = {history, 0, taps, 0, 0, 0, 0, 0, 0, 0};
                        int32_t count;
-                       EXPECT_EQ(CxResample_Const(Times(z, k), &state, &settings, 1, y, &count, anti_alias), kOk);
+                       EXPECT_EQ(CxResample_Const(TimesPowerOfTwo(z, k), &state, &settings, 1, y, &count, anti_alias),
+                                 kOk);
                        return PartsOf(y);
                      }});
-    cases.push_back({"Resample_Variable", 1, 1e-14, [=](int k, int) {
-                       const Vector<> times{0.5, 2.25, 9.75, 30, 301.5};
-                       const ResampleVariableSpec settings = {kResampleLinear, static_cast<uint8_t>(anti_alias), h, 4};
-                       double last_time = 0;
-                       int32_t count, consumed;
-                       EXPECT_EQ(Resample_Variable(Times(x, k), times, &settings, &last_time, &count, &consumed), kOk);
-                       return Slice(times, 0, count);
-                     }});
+    cases.push_back(
+        {"Resample_Variable", 1, 1e-14, [=](int k, int) {
+           const Vector<> times{0.5, 2.25, 9.75, 30, 301.5};
+           const ResampleVariableSpec settings = {kResampleLinear, static_cast<uint8_t>(anti_alias), h, 4};
+           double last_time = 0;
+           int32_t count, consumed;
+           EXPECT_EQ(Resample_Variable(TimesPowerOfTwo(x, k), times, &settings, &last_time, &count, &consumed), kOk);
+           return Slice(times, 0, count);
+         }});
     cases.push_back({"Resample_Const", 1, 1e-14, [=](int k, int) {
                        const Vector<> history, taps, y;
                        const ResampleConstSpec settings = {2.3, kResampleLinear, 0.4, h, 4};
                        ResampleState state = {history, 0, taps, 0, 0, 0, 0, 0, 0, 0};
                        int32_t count;
-                       EXPECT_EQ(Resample_Const(Times(x, k), &state, &settings, 1, y, &count, anti_alias), kOk);
+                       EXPECT_EQ(Resample_Const(TimesPowerOfTwo(x, k), &state, &settings, 1, y, &count, anti_alias),
+                                 kOk);
                        return y;
                      }});
     cases.push_back({"CxResample_Variable", 1, 1e-14, [=](int k, int) {
@@ -276,8 +268,8 @@ std::vector<Homogeneous> Rates() {
                        const ResampleVariableSpec settings = {kResampleNearest, static_cast<uint8_t>(anti_alias), h, 4};
                        double last_time = 0;
                        int32_t count, consumed;
-                       EXPECT_EQ(CxResample_Variable(Times(z, k), y, Vector<>{3.3, 7.1, 20, 31.6, 300.2}, &settings,
-                                                     &last_time, &count, &consumed),
+                       EXPECT_EQ(CxResample_Variable(TimesPowerOfTwo(z, k), y, Vector<>{3.3, 7.1, 20, 31.6, 300.2},
+                                                     &settings, &last_time, &count, &consumed),
                                  kOk);
                        return PartsOf(y);
                      }});
@@ -291,11 +283,12 @@ std::vector<Homogeneous> Others() {
   std::vector<Homogeneous> cases;
   const Vector<> x = Random(8).Values(60), before = Random(9).Values(2), after = Random(10).Values(2);
   for (const int32_t method : {kDerivativeCentral2, kDerivativeCentral4, kDerivativeForward, kDerivativeBackward}) {
-    cases.push_back({"Derivative85 " + std::to_string(method), 1, 1e-14, [=](int k, int) {
-                       const Vector<> y = Times(x, k);
-                       EXPECT_EQ(Derivative85(y, Times(before, k), Times(after, k), In(8.0), method), kOk);
-                       return y;
-                     }});
+    cases.push_back(
+        {"Derivative85 " + std::to_string(method), 1, 1e-14, [=](int k, int) {
+           const Vector<> y = TimesPowerOfTwo(x, k);
+           EXPECT_EQ(Derivative85(y, TimesPowerOfTwo(before, k), TimesPowerOfTwo(after, k), In(8.0), method), kOk);
+           return y;
+         }});
     cases.push_back({"Derivative85 " + std::to_string(method) + " in dt", -1, 1e-14, [=](int k, int) {
                        const Vector<> y = x;
                        EXPECT_EQ(Derivative85(y, before, after, In(std::ldexp(8.0, k)), method), kOk);
@@ -305,8 +298,9 @@ std::vector<Homogeneous> Others() {
   for (const int32_t method :
        {kRunningIntegralTrapezoid, kRunningIntegralSimpson, kRunningIntegralThreeEighths, kRunningIntegralBoole}) {
     cases.push_back({"Integral90 " + std::to_string(method), 1, 1e-14, [=](int k, int) {
-                       const Vector<> y = Times(x, k);
-                       EXPECT_EQ(Integral90(y, Times(before, k), Times(after, k), method, 0.25), kOk);
+                       const Vector<> y = TimesPowerOfTwo(x, k);
+                       EXPECT_EQ(Integral90(y, TimesPowerOfTwo(before, k), TimesPowerOfTwo(after, k), method, 0.25),
+                                 kOk);
                        return y;
                      }});
     cases.push_back({"Integral90 " + std::to_string(method) + " in dt", 1, 1e-14, [=](int k, int) {
@@ -327,7 +321,8 @@ std::vector<Homogeneous> Others() {
         {times ? "PulseParameters, times" : "PulseParameters, levels", times ? 0 : 1, 1e-13, [=](int k, int) {
            double r[kResults];
            ErrorCode error;
-           PulseParameters(Times(pulse, k), r, r + 1, r + 2, r + 3, r + 4, r + 5, r + 6, r + 7, r + 8, r + 9, &error);
+           PulseParameters(TimesPowerOfTwo(pulse, k), r, r + 1, r + 2, r + 3, r + 4, r + 5, r + 6, r + 7, r + 8, r + 9,
+                           &error);
            EXPECT_EQ(error, kOk);
            return times ? Vector<>{r[kDelay], r[kWidth], r[kFall], r[kRise]}
                         : Vector<>{r[kTop], r[kBase], r[kAmplitude], r[kSlewRate], r[kOvershoot], r[kPreshoot]};
@@ -339,8 +334,8 @@ std::vector<Homogeneous> Others() {
   for (int32_t i = 0; i < block.size(); ++i) block[i] = std::sin(0.37 * i) + 0.1 * std::cos(2.1 * i);
   cases.push_back({"Triggerh_86", 0, 0, [=](int k, int) {
                      const Array<int32_t, 1> armed(2), slopes{kTriggerRising, kTriggerFalling}, indices, counts, found;
-                     EXPECT_EQ(Triggerh_86(Times(block, k), Times(Vector<>{0.2, -0.3}, k), armed,
-                                           Times(Vector<>{0.1, 0.4}, k), slopes, 20, indices, counts, found),
+                     EXPECT_EQ(Triggerh_86(TimesPowerOfTwo(block, k), TimesPowerOfTwo(Vector<>{0.2, -0.3}, k), armed,
+                                           TimesPowerOfTwo(Vector<>{0.1, 0.4}, k), slopes, 20, indices, counts, found),
                                kOk);
                      return Vector<>(std::vector<double>(indices.begin(), indices.end()));
                    }});

@@ -31,6 +31,19 @@ inline std::vector<int> ScaleExponents() {
   return exponents;
 }
 
+// The values times 2^exponent, part by part, exact wherever the results are normal.
+template <class T, int Rank>
+Array<T, Rank> TimesPowerOfTwo(Array<T, Rank> values, int exponent) {
+  for (T& value : values) {
+    if constexpr (requires { value.re; }) {
+      value = {std::ldexp(value.re, exponent), std::ldexp(value.im, exponent)};
+    } else {
+      value = std::ldexp(value, exponent);
+    }
+  }
+  return values;
+}
+
 // The largest magnitude of the parts of the elements of `values`.
 template <class T, int Rank>
 double LargestPart(const Array<T, Rank>& values) {

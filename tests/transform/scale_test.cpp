@@ -30,13 +30,6 @@ Outcome Result(ErrorCode status, const Array<T, Rank>& out) {
   return {status, AsComplex(out)};
 }
 
-template <class T, int Rank>
-Array<T, Rank> Scaled(const Array<T, Rank>& x, int k) {
-  Array<T, Rank> scaled = x;
-  for (T& value : scaled) value = value * std::ldexp(1.0, k);
-  return scaled;
-}
-
 // Values in [0.5, 1], whose sums grow with their number: that is where they overflow.
 template <class T = double, std::integral... Extents>
 Array<T, sizeof...(Extents)> Positive(Random& random, Extents... extents) {
@@ -69,13 +62,14 @@ struct Case {
 // An export of one input x, which `call` receives scaled by 2^k.
 template <class In, class Call>
 Case Unary(std::string name, In x, Call call, int degree = 1) {
-  return {std::move(name), degree, AsComplex(x), [x, call](int k) { return call(Scaled(x, k)); }};
+  return {std::move(name), degree, AsComplex(x), [x, call](int k) { return call(TimesPowerOfTwo(x, k)); }};
 }
 
 // One of two inputs, both scaled.
 template <class In, class Call>
 Case Binary(std::string name, In x, In y, Call call) {
-  return {std::move(name), 2, AsComplex(x), [x, y, call](int k) { return call(Scaled(x, k), Scaled(y, k)); }};
+  return {std::move(name), 2, AsComplex(x),
+          [x, y, call](int k) { return call(TimesPowerOfTwo(x, k), TimesPowerOfTwo(y, k)); }};
 }
 
 // Every pair of a length and a kind of input.
