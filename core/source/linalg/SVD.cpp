@@ -101,11 +101,12 @@ struct Bidiagonal {
   }
 
   bool IsNegligible(double x) const { return std::abs(x) + norm == norm; }
+  bool IsNegligibleAbove(double x) const { return IsNegligible(x) || std::abs(x) <= floor; }
 
   // The first index of the unreduced block that ends at `last`.
   int32_t SplitOffBlock(int32_t last) const {
     int32_t first = last;
-    for (; first > 0 && !IsNegligible(e[first]); --first) {
+    for (; first > 0 && !IsNegligibleAbove(e[first]); --first) {
       if (IsNegligible(d[first - 1])) {
         CancelAbove(first, last);
         break;
@@ -156,7 +157,14 @@ struct Bidiagonal {
   PendingRotations<T>* right;
   double *d, *e;
   double norm;
+  double floor = 0;  // Below it an element above the diagonal is negligible too.
 };
+
+// Between two equal values the last element above the diagonal can settle a few rounding errors of the whole
+// bidiagonal above zero: Wilkinson's shift is then exact, and no sweep makes it smaller. A value that takes more passes
+// than most is therefore let go at that level.
+constexpr int32_t kPassesBeforeFloor = 5;
+constexpr double kFloor = 8 * kEpsilon;
 
 // The rotations wait in the scratch memory, half of it for each side.
 template <class T>
@@ -168,8 +176,10 @@ ErrorCode Diagonalise(const Factors<T>& factors, double* d, double* e) {
   Bidiagonal<T> bidiagonal{factors, &left, &right, d, e, 0};
   for (int32_t i = 0; i < factors.n; ++i) bidiagonal.norm = std::max(bidiagonal.norm, std::abs(d[i]) + std::abs(e[i]));
   for (int32_t last = factors.n - 1; last >= 0; --last) {
+    bidiagonal.floor = 0;
     for (int32_t pass = 1, first; (first = bidiagonal.SplitOffBlock(last)) < last; ++pass) {
       if (pass == NUM_ITERS_DIAG) return kErrNoConvergence;
+      if (pass == kPassesBeforeFloor) bidiagonal.floor = kFloor * bidiagonal.norm;
       bidiagonal.Sweep(first, last);
     }
     if (d[last] < 0 && factors.right) right.Negate(last);
