@@ -32,6 +32,25 @@ struct Factors {
   Vector<> s;
 };
 
+// Orthonormal columns from a random matrix, by Gram–Schmidt twice over.
+template <class T>
+Matrix<T> RandomUnitary(int32_t n, uint64_t seed) {
+  Matrix<T> q = Random(seed).Values<T>(n, n);
+  for (int32_t j = 0; j < n; ++j) {
+    for (int32_t pass = 0; pass < 2; ++pass) {
+      for (int32_t i = 0; i < j; ++i) {
+        T product = 0.0;
+        for (int32_t r = 0; r < n; ++r) product += Conj(q(r, i)) * q(r, j);
+        for (int32_t r = 0; r < n; ++r) q(r, j) -= product * q(r, i);
+      }
+    }
+    double length = 0;
+    for (int32_t r = 0; r < n; ++r) length = std::hypot(length, Distance(q(r, j), T{}));
+    for (int32_t r = 0; r < n; ++r) q(r, j) = q(r, j) / length;
+  }
+  return q;
+}
+
 TYPED_TEST(SingularValues, EveryFormDecomposesEveryKind) {
   using T = TypeParam;
   auto kinds = MatrixKinds<T>();
@@ -76,6 +95,56 @@ TYPED_TEST(SingularValues, DecomposesAcrossBlocksOfReflectors) {
   }
 }
 
+// (I − 2·v·vᴴ/vᴴv)·A for a random v.
+template <class T>
+Matrix<T> Reflected(Matrix<T> a, Random& random) {
+  const Vector<T> v = random.Values<T>(a.rows());
+  double square = 0;
+  for (const T x : v) square += Distance(x, T{}) * Distance(x, T{});
+  for (int32_t j = 0; j < a.cols(); ++j) {
+    T product = 0.0;
+    for (int32_t i = 0; i < a.rows(); ++i) product += Conj(v[i]) * a(i, j);
+    for (int32_t i = 0; i < a.rows(); ++i) a(i, j) -= 2 / square * product * v[i];
+  }
+  return a;
+}
+
+// Large matrices are reduced a panel at a time until what is left is below an order, 512 for real and 128 for complex
+// matrices: one order below it, at it, and with a panel of 32 more and one of fewer steps.
+TYPED_TEST(SingularValues, DecomposesOnBothSidesOfThePanels) {
+  using T = TypeParam;
+  const int32_t least = kIsComplex<T> ? 128 : 512;
+  Random random(8);
+  std::vector<MatrixKind<T>> kinds;
+  for (const int32_t n : {least - 1, least, least + 33}) {
+    kinds.push_back({"random " + std::to_string(n), random.Values<T>(n, n), n});
+  }
+  // Its rank is no longer its order, since the smallest values fall below the tolerance.
+  const int32_t n = least + 33;
+  const Matrix<T> a = random.Values<T>(n, n);
+  kinds.push_back(
+      {"graded", Tabulate<T>(n, n, [&](int32_t i, int32_t j) { return a(i, j) * std::pow(10.0, -6.0 * (i + j) / n); }),
+       -1});
+  kinds.push_back({"tall", random.Values<T>(least + 40, least), least});
+  kinds.push_back({"wide", random.Values<T>(least, least + 40), least});
+  kinds.push_back({"zero", Matrix<T>(least, least), 0});
+  Matrix<T> clusters = Tabulate<T>(least, least, [&](int32_t i, int32_t j) { return i != j ? 0.0 : i % 2 ? 1 : 1e-3; });
+  for (int32_t side = 0; side < 4; ++side) clusters = Adjoint(Reflected(Reflected(clusters, random), random));
+  kinds.push_back({"two clusters", clusters, least});
+  for (const auto& [name, a, rank] : kinds) {
+    SCOPED_TRACE(name);
+    const Factors<T> economy(a, false);
+    economy.ExpectToDecompose(a);
+    Vector<> values;
+    ErrorCode error;
+    Twin<T>(SVDS_head, CxSVDS_head)(a, values, &error);
+    EXPECT_TRUE(error == kOk && values == economy.s);
+    int32_t found;
+    Twin<T>(Rank_head, CxRank_head)(a, In(-1.0), &found, &error);
+    if (rank >= 0) EXPECT_EQ(found, rank);
+  }
+}
+
 // These have zeros on the bidiagonal in every position.
 TYPED_TEST(SingularValues, DecomposesEveryPatternOfZerosAndOnes) {
   for (int32_t bits = 0; bits < 512; ++bits) {
@@ -83,25 +152,6 @@ TYPED_TEST(SingularValues, DecomposesEveryPatternOfZerosAndOnes) {
     const auto a = Tabulate<TypeParam>(3, 3, [=](int32_t i, int32_t j) { return 1.0 * (bits >> (3 * i + j) & 1); });
     Factors<TypeParam>(a, false).ExpectToDecompose(a);
   }
-}
-
-// Orthonormal columns from a random matrix, by Gram–Schmidt twice over.
-template <class T>
-Matrix<T> RandomUnitary(int32_t n, uint64_t seed) {
-  Matrix<T> q = Random(seed).Values<T>(n, n);
-  for (int32_t j = 0; j < n; ++j) {
-    for (int32_t pass = 0; pass < 2; ++pass) {
-      for (int32_t i = 0; i < j; ++i) {
-        T product = 0.0;
-        for (int32_t r = 0; r < n; ++r) product += Conj(q(r, i)) * q(r, j);
-        for (int32_t r = 0; r < n; ++r) q(r, j) -= product * q(r, i);
-      }
-    }
-    double length = 0;
-    for (int32_t r = 0; r < n; ++r) length = std::hypot(length, Distance(q(r, j), T{}));
-    for (int32_t r = 0; r < n; ++r) q(r, j) = q(r, j) / length;
-  }
-  return q;
 }
 
 // Two clusters of equal values, where the last element above the diagonal stalls a few rounding errors of the whole

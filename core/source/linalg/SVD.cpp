@@ -10,6 +10,7 @@
 #include "frame/range_scaling.h"
 #include "linalg/block_reflectors.h"
 #include "linalg/orthogonal.h"
+#include "linalg/panel_bidiagonal.h"
 #include "linalg/pending_rotations.h"
 #include "linalg/products.h"
 #include "linalg/svd.h"
@@ -27,6 +28,7 @@ struct Factors {
   T *left, *right;
   int32_t m, n;
   T* scratch;  // For ExpandReflectorsInBlocks and then for the rotations held back, or null.
+  T* panel;    // For ReduceByPanels, or null.
 };
 
 // Gives the diagonal d and the superdiagonal e, where e[i] lies above d[i] and e[0] is zero.
@@ -34,7 +36,7 @@ template <class T>
 void Bidiagonalise(const Factors<T>& factors, T* d, T* e) {
   const int32_t m = factors.m, n = factors.n;
   e[0] = 0;
-  for (int32_t i = 0; i < n; ++i) {
+  for (int32_t i = ReduceByPanels(factors.left, n, m, d, e, factors.right, factors.panel); i < n; ++i) {
     T* const column = factors.Left(i) + i;
     d[i] = MakeReflector(column, m - i);
     const int32_t later = n - 1 - i;
@@ -212,8 +214,8 @@ template <class T>
 ErrorCode FindSingularSystem(const T* a, SingularSystem<T>* system, double* work) {
   const int32_t m = system->m, n = system->n;
   if (HasNonFinite(a, m * n)) return kErrNonFinite;
-  const auto factors = m >= n ? Factors<T>{system->uh, system->vh, m, n, system->scratch}
-                              : Factors<T>{system->vh, system->uh, n, m, system->scratch};
+  const auto factors = m >= n ? Factors<T>{system->uh, system->vh, m, n, system->scratch, system->panel}
+                              : Factors<T>{system->vh, system->uh, n, m, system->scratch, system->panel};
   if (m < n) {
     std::copy_n(a, m * n, factors.left);
   } else if (factors.left != a) {
