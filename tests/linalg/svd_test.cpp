@@ -120,10 +120,12 @@ TYPED_TEST(SingularValues, DecomposesOnBothSidesOfThePanels) {
     kinds.push_back({"random " + std::to_string(n), random.Values<T>(n, n), n});
   }
   // Its rank is no longer its order, since the smallest values fall below the tolerance.
-  const int32_t n = least + 33;
-  const Matrix<T> a = random.Values<T>(n, n);
+  const int32_t order = least + 33;
+  const Matrix<T> base = random.Values<T>(order, order);
   kinds.push_back(
-      {"graded", Tabulate<T>(n, n, [&](int32_t i, int32_t j) { return a(i, j) * std::pow(10.0, -6.0 * (i + j) / n); }),
+      {"graded",
+       Tabulate<T>(order, order,
+                   [&](int32_t i, int32_t j) { return base(i, j) * std::pow(10.0, -6.0 * (i + j) / order); }),
        -1});
   kinds.push_back({"tall", random.Values<T>(least + 40, least), least});
   kinds.push_back({"wide", random.Values<T>(least, least + 40), least});
@@ -141,7 +143,9 @@ TYPED_TEST(SingularValues, DecomposesOnBothSidesOfThePanels) {
     EXPECT_TRUE(error == kOk && values == economy.s);
     int32_t found;
     Twin<T>(Rank_head, CxRank_head)(a, In(-1.0), &found, &error);
-    if (rank >= 0) EXPECT_EQ(found, rank);
+    if (rank >= 0) {
+      EXPECT_EQ(found, rank);
+    }
   }
 }
 
