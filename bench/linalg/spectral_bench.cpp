@@ -60,6 +60,7 @@ void SingularValueDecomposition(benchmark::State& state) {
 }
 BENCHMARK(SingularValueDecomposition)->Args({32, 0})->Args({256, 0})->Args({500, 0})->Args({1000, 0});
 
+// The same for a square complex matrix, against zgesdd.
 void ComplexSingularValueDecomposition(benchmark::State& state) {
   const auto n = static_cast<int32_t>(state.range(0));
   const int32_t work_size = 4 * n * n + 256 * n + 8192;
