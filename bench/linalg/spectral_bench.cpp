@@ -12,6 +12,9 @@ extern "C" {
 void dgesdd_(const char* jobz, const int32_t* m, const int32_t* n, double* a, const int32_t* lda, double* s, double* u,
              const int32_t* ldu, double* vt, const int32_t* ldvt, double* work, const int32_t* lwork, int32_t* iwork,
              int32_t* info, size_t);
+void zgesdd_(const char* jobz, const int32_t* m, const int32_t* n, Complex* a, const int32_t* lda, double* s,
+             Complex* u, const int32_t* ldu, Complex* vt, const int32_t* ldvt, Complex* work, const int32_t* lwork,
+             double* rwork, int32_t* iwork, int32_t* info, size_t);
 void dsyevr_(const char* jobz, const char* range, const char* uplo, const int32_t* n, double* a, const int32_t* lda,
              const double* vl, const double* vu, const int32_t* il, const int32_t* iu, const double* abstol, int32_t* m,
              double* w, double* z, const int32_t* ldz, int32_t* isuppz, double* work, const int32_t* lwork,
@@ -55,7 +58,26 @@ void SingularValueDecomposition(benchmark::State& state) {
   Compare(
       state, "dgesdd", [&] { SVDEx_head(p.a, false, u, s, v); }, [&] { SquareSvd(p); });
 }
-BENCHMARK(SingularValueDecomposition)->Args({32, 0})->Args({256, 0})->Args({1000, 0});
+BENCHMARK(SingularValueDecomposition)->Args({32, 0})->Args({256, 0})->Args({500, 0})->Args({1000, 0});
+
+// The same for a square complex matrix, against zgesdd.
+void ComplexSingularValueDecomposition(benchmark::State& state) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  const int32_t work_size = 4 * n * n + 256 * n + 8192;
+  const Matrix<Complex> a = Random().Values<Complex>(n, n), copy = a, left = a, right = a, u, v;
+  const Vector<> s, values(n), real_work(7 * int64_t{n} * n + 8 * n);
+  const Vector<Complex> work(work_size);
+  const Vector<int32_t> integers(8 * n);
+  int32_t info = 0;
+  Compare(
+      state, "zgesdd", [&] { CxSVDEx_head(a, false, u, s, v); },
+      [&] {
+        std::copy(a.begin(), a.end(), copy.begin());
+        zgesdd_("S", &n, &n, copy.data(), &n, values.data(), left.data(), &n, right.data(), &n, work.data(), &work_size,
+                real_work.data(), integers.data(), &info, 1);
+      });
+}
+BENCHMARK(ComplexSingularValueDecomposition)->Args({32})->Args({256})->Args({500})->Args({1000});
 
 // The peer forms V·Σ⁻¹·Uᵀ from the factors of dgesdd.
 void PseudoInverse(benchmark::State& state) {
@@ -78,7 +100,7 @@ void PseudoInverse(benchmark::State& state) {
                     0.0, p.copy.data(), p.n);
       });
 }
-BENCHMARK(PseudoInverse)->Args({256, 0})->Args({1000, 0});
+BENCHMARK(PseudoInverse)->Args({32, 0})->Args({256, 0})->Args({500, 0})->Args({1000, 0});
 
 void SymmetricEigenvectors(benchmark::State& state) {
   Problem p(state);

@@ -331,7 +331,9 @@ QUERN_API HostStatus Cxqrd_head(ComplexMatrix a, const int32_t* method, ComplexM
                                 ErrorCode* errorOut);
 
 // A = U·diag(s)·Vᴴ with the k singular values in s, and the singular vectors in the columns of U (m × k) and V (n × k).
-// With a nonzero `full` both are completed to square matrices. The signs of the vectors need not be LAPACK's.
+// With a nonzero `full` both are completed to square matrices. The signs of the vectors need not be LAPACK's. From
+// k = 512 on (128 for complex A) the reduction runs in blocks through the BLAS, whose rounding then reaches the last
+// bits of s too, and GenLinEqs2010_head, which has no room for the blocks, may differ from these there.
 QUERN_API ErrorCode SVDEx_head(RealMatrix a, int32_t full, RealMatrix u, RealVector s, RealMatrix v);
 QUERN_API ErrorCode CxSVDEx_head(ComplexMatrix a, int32_t full, ComplexMatrix u, RealVector s, ComplexMatrix v);
 

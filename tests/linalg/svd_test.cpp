@@ -1,6 +1,10 @@
 #include "linalg/svd.h"
 
+#include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "linalg/matrices.h"
 
@@ -27,6 +31,25 @@ struct Factors {
   Matrix<T> u, v;
   Vector<> s;
 };
+
+// Orthonormal columns from a random matrix, by Gram–Schmidt twice over.
+template <class T>
+Matrix<T> RandomUnitary(int32_t n, uint64_t seed) {
+  Matrix<T> q = Random(seed).Values<T>(n, n);
+  for (int32_t j = 0; j < n; ++j) {
+    for (int32_t pass = 0; pass < 2; ++pass) {
+      for (int32_t i = 0; i < j; ++i) {
+        T product = 0.0;
+        for (int32_t r = 0; r < n; ++r) product += Conj(q(r, i)) * q(r, j);
+        for (int32_t r = 0; r < n; ++r) q(r, j) -= product * q(r, i);
+      }
+    }
+    double length = 0;
+    for (int32_t r = 0; r < n; ++r) length = std::hypot(length, Distance(q(r, j), T{}));
+    for (int32_t r = 0; r < n; ++r) q(r, j) = q(r, j) / length;
+  }
+  return q;
+}
 
 TYPED_TEST(SingularValues, EveryFormDecomposesEveryKind) {
   using T = TypeParam;
@@ -72,12 +95,112 @@ TYPED_TEST(SingularValues, DecomposesAcrossBlocksOfReflectors) {
   }
 }
 
+// (I − 2·v·vᴴ/vᴴv)·A for a random v.
+template <class T>
+Matrix<T> Reflected(Matrix<T> a, Random& random) {
+  const Vector<T> v = random.Values<T>(a.rows());
+  double square = 0;
+  for (const T x : v) square += Distance(x, T{}) * Distance(x, T{});
+  for (int32_t j = 0; j < a.cols(); ++j) {
+    T product = 0.0;
+    for (int32_t i = 0; i < a.rows(); ++i) product += Conj(v[i]) * a(i, j);
+    for (int32_t i = 0; i < a.rows(); ++i) a(i, j) -= 2 / square * product * v[i];
+  }
+  return a;
+}
+
+// Large matrices are reduced a panel at a time until what is left is below an order, 512 for real and 128 for complex
+// matrices: one order below it, at it, and with a panel of 32 more and one of fewer steps.
+TYPED_TEST(SingularValues, DecomposesOnBothSidesOfThePanels) {
+  using T = TypeParam;
+  const int32_t least = kIsComplex<T> ? 128 : 512;
+  Random random(8);
+  std::vector<MatrixKind<T>> kinds;
+  for (const int32_t n : {least - 1, least, least + 33}) {
+    kinds.push_back({"random " + std::to_string(n), random.Values<T>(n, n), n});
+  }
+  // Its rank is no longer its order, since the smallest values fall below the tolerance.
+  const int32_t order = least + 33;
+  const Matrix<T> base = random.Values<T>(order, order);
+  kinds.push_back(
+      {"graded",
+       Tabulate<T>(order, order,
+                   [&](int32_t i, int32_t j) { return base(i, j) * std::pow(10.0, -6.0 * (i + j) / order); }),
+       -1});
+  kinds.push_back({"tall", random.Values<T>(least + 40, least), least});
+  kinds.push_back({"wide", random.Values<T>(least, least + 40), least});
+  kinds.push_back({"zero", Matrix<T>(least, least), 0});
+  Matrix<T> clusters = Tabulate<T>(least, least, [&](int32_t i, int32_t j) { return i != j ? 0.0 : i % 2 ? 1 : 1e-3; });
+  for (int32_t side = 0; side < 4; ++side) clusters = Adjoint(Reflected(Reflected(clusters, random), random));
+  kinds.push_back({"two clusters", clusters, least});
+  for (const auto& [name, a, rank] : kinds) {
+    SCOPED_TRACE(name);
+    const Factors<T> economy(a, false);
+    economy.ExpectToDecompose(a);
+    Vector<> values;
+    ErrorCode error;
+    Twin<T>(SVDS_head, CxSVDS_head)(a, values, &error);
+    EXPECT_TRUE(error == kOk && values == economy.s);
+    int32_t found;
+    Twin<T>(Rank_head, CxRank_head)(a, In(-1.0), &found, &error);
+    if (rank >= 0) {
+      EXPECT_EQ(found, rank);
+    }
+  }
+}
+
 // These have zeros on the bidiagonal in every position.
 TYPED_TEST(SingularValues, DecomposesEveryPatternOfZerosAndOnes) {
   for (int32_t bits = 0; bits < 512; ++bits) {
     SCOPED_TRACE(bits);
     const auto a = Tabulate<TypeParam>(3, 3, [=](int32_t i, int32_t j) { return 1.0 * (bits >> (3 * i + j) & 1); });
     Factors<TypeParam>(a, false).ExpectToDecompose(a);
+  }
+}
+
+// Two clusters of equal values, where the last element above the diagonal stalls a few rounding errors of the whole
+// bidiagonal above zero: Wilkinson's shift is exact, and no sweep makes it smaller.
+TYPED_TEST(SingularValues, ConvergeOnTwoClustersOfEqualValues) {
+  using T = TypeParam;
+  struct Case {
+    std::string name;
+    Matrix<T> a;
+    double high, low;
+  };
+  std::vector<Case> cases;
+  for (const auto& [n, level] : {std::pair{300, 1e-4}, {300, 1e-2}, {210, 1e-8}, {400, 1e-6}}) {
+    const auto values = Tabulate<T>(n, n, [&](int32_t i, int32_t j) { return i != j ? 0.0 : i < n / 2 ? 1 : level; });
+    cases.push_back({std::to_string(n) + " at " + std::to_string(std::log10(level)),
+                     Product(RandomUnitary<T>(n, n), values, Adjoint(RandomUnitary<T>(n, n + 1))), 1, level});
+  }
+  // The first 150 cosines and sines of 600 samples, the sines at a hundredth.
+  cases.push_back({"harmonics",
+                   Tabulate<T>(600, 300,
+                               [](int32_t t, int32_t j) {
+                                 const double angle = 2 * kPi * (j % 150 + 1) * t / 600;
+                                 return j < 150 ? std::cos(angle) : 0.01 * std::sin(angle);
+                               }),
+                   std::sqrt(300.0), 0.01 * std::sqrt(300.0)});
+  for (const auto& [name, a, high, low] : cases) {
+    SCOPED_TRACE(name);
+    const Factors<T> economy(a, false);
+    economy.ExpectToDecompose(a);
+    const int32_t k = a.cols();
+    Vector<> expected(k);
+    for (int32_t i = 0; i < k; ++i) expected[i] = i < k / 2 ? high : low;
+    EXPECT_TRUE(AllNear(economy.s, expected, 30 * k * kEpsilon * high));
+
+    Matrix<T> u = a, v;
+    Vector<T> s;
+    ErrorCode error;
+    Twin<T>(SVD_head, CxSVD_head)(u, s, v, &error);
+    EXPECT_EQ(error, kOk);
+    Vector<> values;
+    Twin<T>(SVDS_head, CxSVDS_head)(a, values, &error);
+    EXPECT_TRUE(error == kOk && AllNear(values, economy.s, 30 * k * kEpsilon * high));
+    int32_t rank;
+    Twin<T>(Rank_head, CxRank_head)(a, In(-1.0), &rank, &error);
+    EXPECT_TRUE(error == kOk && rank == k);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "frame/range_scaling.h"
 #include "linalg/block_reflectors.h"
 #include "linalg/orthogonal.h"
+#include "linalg/panel_bidiagonal.h"
 #include "linalg/pending_rotations.h"
 #include "linalg/products.h"
 #include "linalg/svd.h"
@@ -27,6 +28,7 @@ struct Factors {
   T *left, *right;
   int32_t m, n;
   T* scratch;  // For ExpandReflectorsInBlocks and then for the rotations held back, or null.
+  T* panel;    // For ReduceByPanels, or null.
 };
 
 // Gives the diagonal d and the superdiagonal e, where e[i] lies above d[i] and e[0] is zero.
@@ -34,7 +36,7 @@ template <class T>
 void Bidiagonalise(const Factors<T>& factors, T* d, T* e) {
   const int32_t m = factors.m, n = factors.n;
   e[0] = 0;
-  for (int32_t i = 0; i < n; ++i) {
+  for (int32_t i = ReduceByPanels(factors.left, n, m, d, e, factors.right, factors.panel); i < n; ++i) {
     T* const column = factors.Left(i) + i;
     d[i] = MakeReflector(column, m - i);
     const int32_t later = n - 1 - i;
@@ -101,11 +103,12 @@ struct Bidiagonal {
   }
 
   bool IsNegligible(double x) const { return std::abs(x) + norm == norm; }
+  bool IsNegligibleAbove(double x) const { return IsNegligible(x) || std::abs(x) <= floor; }
 
   // The first index of the unreduced block that ends at `last`.
   int32_t SplitOffBlock(int32_t last) const {
     int32_t first = last;
-    for (; first > 0 && !IsNegligible(e[first]); --first) {
+    for (; first > 0 && !IsNegligibleAbove(e[first]); --first) {
       if (IsNegligible(d[first - 1])) {
         CancelAbove(first, last);
         break;
@@ -156,7 +159,14 @@ struct Bidiagonal {
   PendingRotations<T>* right;
   double *d, *e;
   double norm;
+  double floor = 0;  // Below it an element above the diagonal is negligible too.
 };
+
+// Between two equal values the last element above the diagonal can settle a few rounding errors of the whole
+// bidiagonal above zero: Wilkinson's shift is then exact, and no sweep makes it smaller. A value that takes more passes
+// than most is therefore let go at that level.
+constexpr int32_t kPassesBeforeFloor = 5;
+constexpr double kFloor = 8 * kEpsilon;
 
 // The rotations wait in the scratch memory, half of it for each side.
 template <class T>
@@ -168,8 +178,10 @@ ErrorCode Diagonalise(const Factors<T>& factors, double* d, double* e) {
   Bidiagonal<T> bidiagonal{factors, &left, &right, d, e, 0};
   for (int32_t i = 0; i < factors.n; ++i) bidiagonal.norm = std::max(bidiagonal.norm, std::abs(d[i]) + std::abs(e[i]));
   for (int32_t last = factors.n - 1; last >= 0; --last) {
+    bidiagonal.floor = 0;
     for (int32_t pass = 1, first; (first = bidiagonal.SplitOffBlock(last)) < last; ++pass) {
       if (pass == NUM_ITERS_DIAG) return kErrNoConvergence;
+      if (pass == kPassesBeforeFloor) bidiagonal.floor = kFloor * bidiagonal.norm;
       bidiagonal.Sweep(first, last);
     }
     if (d[last] < 0 && factors.right) right.Negate(last);
@@ -202,8 +214,8 @@ template <class T>
 ErrorCode FindSingularSystem(const T* a, SingularSystem<T>* system, double* work) {
   const int32_t m = system->m, n = system->n;
   if (HasNonFinite(a, m * n)) return kErrNonFinite;
-  const auto factors = m >= n ? Factors<T>{system->uh, system->vh, m, n, system->scratch}
-                              : Factors<T>{system->vh, system->uh, n, m, system->scratch};
+  const auto factors = m >= n ? Factors<T>{system->uh, system->vh, m, n, system->scratch, system->panel}
+                              : Factors<T>{system->vh, system->uh, n, m, system->scratch, system->panel};
   if (m < n) {
     std::copy_n(a, m * n, factors.left);
   } else if (factors.left != a) {

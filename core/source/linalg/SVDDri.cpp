@@ -5,6 +5,7 @@
 
 #include "frame/memory.h"
 #include "linalg/block_reflectors.h"
+#include "linalg/panel_bidiagonal.h"
 #include "linalg/products.h"
 #include "linalg/qr.h"
 #include "linalg/svd.h"
@@ -49,6 +50,12 @@ ErrorCode OwnedSingularSystem<T>::Find(const T* a, int32_t rows, int32_t cols, b
     expansion = Scratch<T>(size);
     if (!expansion) return kErrOutOfMemory;
     system.scratch = expansion.data();
+  }
+  // The same holds for the reduction by panels, which the values alone need as much.
+  if (const int64_t size = PanelReductionSize<T>(k, std::max(rows, cols)); size > 0) {
+    panels = Scratch<T>(size);
+    if (!panels) return kErrOutOfMemory;
+    system.panel = panels.data();
   }
   return FindSingularSystem(a, &system, values + k);
 }

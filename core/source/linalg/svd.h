@@ -57,6 +57,7 @@ struct SingularSystem {
   T* vh;  // Vᴴ, k × n.
   int32_t exponent = 0;
   T* scratch = nullptr;  // Null, or BlockExpansionSize(k, max(m, n)) elements that speed up the vectors.
+  T* panel = nullptr;    // Null, or PanelReductionSize<T>(k, max(m, n)) elements that speed up the reduction.
 };
 
 // Fills in a system whose sizes and storage are given, with k doubles of `work`. Uᴴ may lie over A. If the smaller of
@@ -69,7 +70,7 @@ template <class T>
 struct OwnedSingularSystem : SingularSystem<T> {
   ErrorCode Find(const T* a, int32_t rows, int32_t cols, bool vectors);
 
-  Scratch<T> larger, smaller, expansion;
+  Scratch<T> larger, smaller, expansion, panels;
   Scratch<double> values;
 };
 
