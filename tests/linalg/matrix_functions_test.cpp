@@ -218,6 +218,11 @@ TEST(RealMatrixFunction, ExponentialOfTwoEigenvaluesAtAnyDistance) {
       {{{0.5, 9.9999999999999997e+199}, {9.9999999999999998e-201, -1e+160}},
        {{1.6487212707001282, 1.6487212707001282e+40}, {0, 1.6486970601722397e-320}}},
       {{{1, 4}, {-1, 1}}, {{-1.1312043837568135, 4.9434533440096375}, {-1.2358633360024094, -1.1312043837568135}}},
+      // b·c and e^(λ₁ − λ₂) underflow, where e^λ₁ does not, and nor does D·q beside it.
+      {{{-100, 1e-300}, {1e-300, 700}},
+       {{3.720075976020836e-44, 12.677900684187557}, {12.677900684187557, 1.0142320547350045e+304}}},
+      {{{-700, 1e-300}, {1e-300, 700}},
+       {{5.273250105922315e-303, 7.2445146766786035}, {7.2445146766786035, 1.0142320547350045e+304}}},
   };
   for (const auto& [a, expected] : blocks) {
     EXPECT_TRUE(ElementsClose(Exponential(a), expected, 1e-13)) << a;
@@ -269,6 +274,9 @@ TEST(ComplexMatrixFunction, ExponentialOfTwoEigenvaluesAtAnyDistance) {
         {{-1.2165967040229749e-161, 7.5707419915776289e-161}, {-1.1491966922267395e-320, 1.6205353183592887e-321}}}},
       {{{{0, 0}, {1e+20, 0}}, {{0, 0}, {0, 9.9999999999999998e-13}}},
        {{{1, 0}, {1e+20, 50000000}}, {{0, 0}, {1, 9.9999999999999998e-13}}}},
+      {{{{-100, 1}, {1e-300, 0}}, {{1e-300, 0}, {700, -2}}},
+       {{{2.0099656278487282e-44, 3.1303359951024495e-44}, {-5.232564746580443, -11.547604587482972}},
+        {{-5.232564746580443, -11.547604587482972}, {-4.220694611026803e+303, -9.222385975746636e+303}}}},
   };
   for (const auto& [a, expected] : blocks) {
     EXPECT_TRUE(ElementsClose(Exponential(a), expected, 1e-13)) << a;
@@ -298,6 +306,23 @@ TEST(MatrixLogarithm, KeepsTheDiagonalOfATriangleFarFromNormal) {
       const Matrix<Complex> e = lower ? Transposed(expected) : expected;
       EXPECT_LT(Norm(Difference(x, e)), 1e-13 * Norm(e)) << a;
       for (int32_t i = 0; i < a.rows(); ++i) EXPECT_LT(Abs(x(i, i) - e(i, i)), 1e-15) << a;
+    }
+  }
+}
+
+// Where an element of the exponential of a triangle overflows, the squarings turn the zeros beside it into NaN.
+TYPED_TEST(MatrixFunction, ExponentialOfATriangleKeepsItsZerosBesideAnOverflow) {
+  using M = Matrix<TypeParam>;
+  for (const M& a :
+       {M{{0, 1}, {0, 1421}}, M{{-1, 1, 1}, {0, 800, 1}, {0, 0, -2}}, M{{800, 1, 1}, {-1, 800, 1}, {0, 0, 1}}}) {
+    for (const bool transposed : {false, true}) {
+      const M e = Exponential(transposed ? Transposed(a) : a);
+      for (int32_t i = 0; i < a.rows(); ++i) {
+        for (int32_t j = 0; j < a.cols(); ++j) {
+          if (!(a(i, j) == TypeParam(0)) || i <= j) continue;
+          EXPECT_EQ(transposed ? e(j, i) : e(i, j), TypeParam(0)) << a << i << j;
+        }
+      }
     }
   }
 }
