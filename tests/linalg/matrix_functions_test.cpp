@@ -310,19 +310,26 @@ TEST(MatrixLogarithm, KeepsTheDiagonalOfATriangleFarFromNormal) {
   }
 }
 
-// Where an element of the exponential of a triangle overflows, the squarings turn the zeros beside it into NaN.
-TYPED_TEST(MatrixFunction, ExponentialOfATriangleKeepsItsZerosBesideAnOverflow) {
+// Where an element of the exponential of a triangle overflows, a plain squaring multiplies it by the zeros beside it,
+// which turns them and the finite elements that they meet into NaN. The finite ones are those of the leading triangle,
+// and of a path through the overflow that a zero coupling cuts.
+TYPED_TEST(MatrixFunction, ExponentialOfATriangleKeepsWhatIsFiniteBesideAnOverflow) {
   using M = Matrix<TypeParam>;
-  for (const M& a :
-       {M{{0, 1}, {0, 1421}}, M{{-1, 1, 1}, {0, 800, 1}, {0, 0, -2}}, M{{800, 1, 1}, {-1, 800, 1}, {0, 0, 1}}}) {
+  const double e1 = 0.36787944117144233, e2 = 0.1353352832366127, e3 = 0.049787068367863944;
+  const double e12 = 0.23254415793482963, e23 = 0.08554821486874875;
+  const struct {
+    M a, expected;
+  } cases[] = {
+      {{{0, 1}, {0, 1421}}, {{1, iDInf}, {0, iDInf}}},
+      {{{-1, 1, 1, 1}, {0, -2, 1, 1}, {0, 0, -3, 1}, {0, 0, 0, 800}},
+       {{e1, e12, e12, iDInf}, {0, e2, e23, iDInf}, {0, 0, e3, iDInf}, {0, 0, 0, iDInf}}},
+      {{{-1, 1, 1}, {0, 800, 0}, {0, 0, -2}}, {{e1, iDInf, e12}, {0, iDInf, 0}, {0, 0, e2}}},
+  };
+  for (const auto& [a, expected] : cases) {
     for (const bool transposed : {false, true}) {
       const M e = Exponential(transposed ? Transposed(a) : a);
-      for (int32_t i = 0; i < a.rows(); ++i) {
-        for (int32_t j = 0; j < a.cols(); ++j) {
-          if (!(a(i, j) == TypeParam(0)) || i <= j) continue;
-          EXPECT_EQ(transposed ? e(j, i) : e(i, j), TypeParam(0)) << a << i << j;
-        }
-      }
+      EXPECT_TRUE(ElementsClose(e, transposed ? Transposed(expected) : expected, 1e-14)) << a;
+      EXPECT_TRUE(std::all_of(e.begin(), e.end(), [](TypeParam x) { return x == x; })) << e;
     }
   }
 }

@@ -190,6 +190,22 @@ class KnownElements {
     }
   }
 
+  // E² for an E of the form, into `square`, whose sums pass over the zeros of the form and any other zero factor. A
+  // plain product has 0·∞ there beside an element that overflows, and gives NaN for elements that do not.
+  void Square(const T* e, T* square) const {
+    for (int32_t i = 0; i < n_; ++i) {
+      const int32_t first = i > 0 && lower(i - 1) != T(0) ? i - 1 : i;
+      for (int32_t j = 0; j < n_; ++j) {
+        const int32_t last = j + 1 < n_ && lower(j) != T(0) ? j + 1 : j;
+        T sum{};
+        for (int32_t k = first; k <= last; ++k) {
+          if (!(e[i * n_ + k] == T(0)) && !(e[k * n_ + j] == T(0))) sum += e[i * n_ + k] * e[k * n_ + j];
+        }
+        square[i * n_ + j] = sum;
+      }
+    }
+  }
+
  private:
   T& diagonal(int32_t i) const { return band_[i]; }
   T& upper(int32_t i) const { return band_[n_ + i]; }
@@ -334,6 +350,7 @@ ErrorCode MatrixExp(T* a, int32_t n) {
     if (known) known.Write(std::ldexp(1.0, i - squarings), power);
     if (i == squarings) break;
     MatrixMul(power, power, n, n, n, next);
+    if (known && HasNonFinite(next, n * n)) known.Square(power, next);
     std::swap(power, next);
   }
   CopyToDestination(power, n * n, a);
