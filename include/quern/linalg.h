@@ -600,9 +600,11 @@ QUERN_API ErrorCode CxLyapunov_head(ComplexMatrix a, ComplexMatrix c, int32_t tr
 // is above 1, however far from normal: 2e-14 was the most found, with eigenvalues up to 100 and elements off the
 // diagonal up to 1e20. Its blocks and the elements between neighbouring 1 × 1 blocks come from closed forms that hold
 // at any distance between the eigenvalues, as in exp(A·h) of a stiff system: with gaps up to 1e6 and couplings up to
-// 1e20, each such element was within 1e-13 of itself, or below the least normal number. For any other A the degree of
-// the approximation is chosen for 1e-8, and 2e-11 of the norm was the most found for random matrices. Far from normal
-// ones lose more, about ε·‖D‖·‖D⁻¹‖ for A = D·B·D⁻¹ with a diagonal D and a random B: 3e-4 where D spans 1e12.
+// 1e20, each such element was within 1e-13 of itself, or below the least normal number. A real block of complex
+// eigenvalues μ ± iω is good only to the rounding of its angle, about |ω|·ε of the block: 3e-8 at ω = 4e8. Elements
+// that overflow are infinite, with status 0, and in such an A the others keep their values. For any other A the degree
+// of the approximation is chosen for 1e-8, and 2e-11 of the norm was the most found for random matrices. Far from
+// normal ones lose more, about ε·‖D‖·‖D⁻¹‖ for A = D·B·D⁻¹ with a diagonal D and a random B: 3e-4 where D spans 1e12.
 // Codes: kErrNonFinite, also if the moduli in a row sum to 2^1023 or more, or in a column of a lower triangular A.
 QUERN_API HostStatus MatrixExp_head(RealMatrix a, ErrorCode* errorOut);
 QUERN_API HostStatus CxMatrixExp_head(ComplexMatrix a, ErrorCode* errorOut);

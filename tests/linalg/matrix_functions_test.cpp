@@ -218,6 +218,11 @@ TEST(RealMatrixFunction, ExponentialOfTwoEigenvaluesAtAnyDistance) {
       {{{0.5, 9.9999999999999997e+199}, {9.9999999999999998e-201, -1e+160}},
        {{1.6487212707001282, 1.6487212707001282e+40}, {0, 1.6486970601722397e-320}}},
       {{{1, 4}, {-1, 1}}, {{-1.1312043837568135, 4.9434533440096375}, {-1.2358633360024094, -1.1312043837568135}}},
+      // b·c and e^(λ₁ − λ₂) underflow, where e^λ₁ does not, and nor does D·q beside it.
+      {{{-100, 1e-300}, {1e-300, 700}},
+       {{3.720075976020836e-44, 12.677900684187557}, {12.677900684187557, 1.0142320547350045e+304}}},
+      {{{-700, 1e-300}, {1e-300, 700}},
+       {{5.273250105922315e-303, 7.2445146766786035}, {7.2445146766786035, 1.0142320547350045e+304}}},
   };
   for (const auto& [a, expected] : blocks) {
     EXPECT_TRUE(ElementsClose(Exponential(a), expected, 1e-13)) << a;
@@ -269,6 +274,9 @@ TEST(ComplexMatrixFunction, ExponentialOfTwoEigenvaluesAtAnyDistance) {
         {{-1.2165967040229749e-161, 7.5707419915776289e-161}, {-1.1491966922267395e-320, 1.6205353183592887e-321}}}},
       {{{{0, 0}, {1e+20, 0}}, {{0, 0}, {0, 9.9999999999999998e-13}}},
        {{{1, 0}, {1e+20, 50000000}}, {{0, 0}, {1, 9.9999999999999998e-13}}}},
+      {{{{-100, 1}, {1e-300, 0}}, {{1e-300, 0}, {700, -2}}},
+       {{{2.0099656278487282e-44, 3.1303359951024495e-44}, {-5.232564746580443, -11.547604587482972}},
+        {{-5.232564746580443, -11.547604587482972}, {-4.220694611026803e+303, -9.222385975746636e+303}}}},
   };
   for (const auto& [a, expected] : blocks) {
     EXPECT_TRUE(ElementsClose(Exponential(a), expected, 1e-13)) << a;
@@ -298,6 +306,30 @@ TEST(MatrixLogarithm, KeepsTheDiagonalOfATriangleFarFromNormal) {
       const Matrix<Complex> e = lower ? Transposed(expected) : expected;
       EXPECT_LT(Norm(Difference(x, e)), 1e-13 * Norm(e)) << a;
       for (int32_t i = 0; i < a.rows(); ++i) EXPECT_LT(Abs(x(i, i) - e(i, i)), 1e-15) << a;
+    }
+  }
+}
+
+// Where an element of the exponential of a triangle overflows, a plain squaring multiplies it by the zeros beside it,
+// which turns them and the finite elements that they meet into NaN. The finite ones are those of the leading triangle,
+// and of a path through the overflow that a zero coupling cuts.
+TYPED_TEST(MatrixFunction, ExponentialOfATriangleKeepsWhatIsFiniteBesideAnOverflow) {
+  using M = Matrix<TypeParam>;
+  const double e1 = 0.36787944117144233, e2 = 0.1353352832366127, e3 = 0.049787068367863944;
+  const double e12 = 0.23254415793482963, e23 = 0.08554821486874875;
+  const struct {
+    M a, expected;
+  } cases[] = {
+      {{{0, 1}, {0, 1421}}, {{1, iDInf}, {0, iDInf}}},
+      {{{-1, 1, 1, 1}, {0, -2, 1, 1}, {0, 0, -3, 1}, {0, 0, 0, 800}},
+       {{e1, e12, e12, iDInf}, {0, e2, e23, iDInf}, {0, 0, e3, iDInf}, {0, 0, 0, iDInf}}},
+      {{{-1, 1, 1}, {0, 800, 0}, {0, 0, -2}}, {{e1, iDInf, e12}, {0, iDInf, 0}, {0, 0, e2}}},
+  };
+  for (const auto& [a, expected] : cases) {
+    for (const bool transposed : {false, true}) {
+      const M e = Exponential(transposed ? Transposed(a) : a);
+      EXPECT_TRUE(ElementsClose(e, transposed ? Transposed(expected) : expected, 1e-14)) << a;
+      EXPECT_TRUE(std::all_of(e.begin(), e.end(), [](TypeParam x) { return x == x; })) << e;
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "frame/floating.h"
@@ -36,19 +37,62 @@ constexpr double kLn2Remainder = 0x1.abc9e3b39803fp-56;
 // Within this, e^x is a normal number.
 constexpr double kPlainExpLimit = 700;
 
-// factor·e^x, which underflows or overflows only where the product does: e^x = 2^k·e^r with |r| ≤ ln 2 / 2.
+// x = m·2^exponent with the largest part of m next to 1, so that a product of such parts neither underflows nor
+// overflows. Zero, infinities and NaN are kept in m.
 template <class T>
-T TimesExp(T factor, double x) {
-  if (!(std::abs(x) >= kPlainExpLimit)) return factor * std::exp(x);
-  if (factor == T(0)) return factor;
-  // Past 2^±3000 the product is 0 or infinite whatever the factor, and so it stays.
-  const double k = std::clamp(std::nearbyint(x / kLn2), -3000.0, 3000.0);
-  T product = factor * std::exp(std::fma(-k, kLn2Remainder, std::fma(-k, kLn2, x)));
-  ScaleByPowerOfTwo(&product, 1, static_cast<int32_t>(k));
+struct Split {
+  T m;
+  int32_t exponent;
+
+  explicit Split(T x) : m(x), exponent(ScaleToUnity(&m, 1)) {}
+
+  T Value() const {
+    T x = m;
+    ScaleByPowerOfTwo(&x, 1, exponent);
+    return x;
+  }
+};
+
+// factor·2^shift·e^x split so, with e^x = 2^k·e^r and |r| ≤ ln 2 / 2. The part stays finite, so that two such terms
+// add with their signs far beyond the range of doubles. Past 2^±2^28 the product is 0 or infinite whatever the factor
+// and the shift, and so it stays; past 2^±2^40 e^x is taken as that power of two.
+template <class T>
+Split<T> SplitTimesExp(T factor, double x, int32_t shift) {
+  constexpr double kLargestPower = 0x1p28;
+  const double k = std::isnan(x) ? 0 : std::nearbyint(x / kLn2);
+  const double r = std::abs(k) < 0x1p40 ? std::fma(-k, kLn2Remainder, std::fma(-k, kLn2, x)) : 0;
+  Split<T> product(factor * std::exp(r));
+  product.exponent += static_cast<int32_t>(std::clamp(k, -kLargestPower, kLargestPower)) + shift;
   return product;
 }
 
-Complex TimesExp(Complex factor, Complex z) { return TimesExp(factor * Complex{std::cos(z.im), std::sin(z.im)}, z.re); }
+Split<Complex> SplitTimesExp(Complex factor, Complex z, int32_t shift) {
+  return SplitTimesExp(factor * Complex{std::cos(z.im), std::sin(z.im)}, z.re, shift);
+}
+
+// factor·2^shift·e^x, which underflows or overflows only where the product does.
+template <class T, class Argument>
+T TimesExp(T factor, Argument x, int32_t shift = 0) {
+  if constexpr (std::is_same_v<Argument, double>) {
+    if (std::isnan(x) || (shift == 0 && !(std::abs(x) >= kPlainExpLimit))) return factor * std::exp(x);
+  }
+  if (factor == T(0)) return factor;
+  return SplitTimesExp(factor, x, shift).Value();
+}
+
+// x + y, which overflows or underflows only where the sum does.
+template <class T>
+T SumOf(const Split<T>& x, const Split<T>& y) {
+  if (x.m == T(0)) return y.Value();
+  if (y.m == T(0)) return x.Value();
+  const int32_t top = std::max(x.exponent, y.exponent);
+  T first = x.m, second = y.m;
+  ScaleByPowerOfTwo(&first, 1, x.exponent - top);
+  ScaleByPowerOfTwo(&second, 1, y.exponent - top);
+  Split<T> sum(first + second);
+  sum.exponent += top;
+  return sum.Value();
+}
 
 // e^z − 1 without the cancellation near z = 0: e^x·cos y − 1 = (e^x − 1)·cos y − 2·sin²(y/2).
 double Expm1(double x) { return std::expm1(x); }
@@ -63,21 +107,17 @@ T FallOver(T w) {
   return w == T(0) ? T(1) : -Expm1(-w) / w;
 }
 
-// e^λ₁, e^λ₂ and their divided difference (e^λ₁ − e^λ₂)/(λ₁ − λ₂) of two eigenvalues, each as a factor of e^top, where
-// top is the eigenvalue of the larger real part. `gap` is λ₁ − λ₂, which a caller may know better than by subtraction.
-// Formed from the larger exponential out, they hold at any distance between the eigenvalues.
+// The divided difference (e^λ₁ − e^λ₂)/(λ₁ − λ₂) of two eigenvalues, as a factor of e^top, where top is the eigenvalue
+// of the larger real part. `gap` is λ₁ − λ₂, which a caller may know better than by subtraction. Formed from the larger
+// exponential out, it holds at any distance between the eigenvalues.
 template <class T>
 struct ExpOfPair {
-  T top, first, second, divided;
+  T top, divided;
 
   ExpOfPair(T lambda1, T lambda2, T gap) {
     const bool first_on_top = Re(gap) >= 0;
-    const T distance = first_on_top ? gap : -gap;
-    const T fall = Exp(-distance);
     top = first_on_top ? lambda1 : lambda2;
-    first = first_on_top ? T(1) : fall;
-    second = first_on_top ? fall : T(1);
-    divided = FallOver(distance);
+    divided = FallOver(first_on_top ? gap : -gap);
   }
 };
 
@@ -122,8 +162,14 @@ class KnownElements {
   // True if A is of that form, and there was no memory.
   bool missing() const { return wanted_ && !band_; }
 
-  // Writes them into E = exp(t·A).
+  // Writes them into E = exp(t·A), and the zeros below the blocks, which a squaring turns into NaN beside an element
+  // that overflows.
   void Write(double t, T* e) const {
+    for (int32_t i = 1; i < n_; ++i) {
+      for (int32_t j = 0; j < i; ++j) {
+        if (j + 1 < i || lower(j) == T(0)) e[i * n_ + j] = T(0);
+      }
+    }
     bool after_single = false;
     for (int32_t i = 0; i < n_;) {
       if (lower(i) != T(0)) {
@@ -136,10 +182,27 @@ class KnownElements {
       if (after_single) {
         const T a = t * diagonal(i - 1), b = t * diagonal(i);
         const ExpOfPair<T> pair(a, b, a - b);
-        e[(i - 1) * n_ + i] = TimesExp(t * upper(i - 1) * pair.divided, pair.top);
+        const Split<T> coupling(upper(i - 1));
+        e[(i - 1) * n_ + i] = TimesExp(t * coupling.m * pair.divided, pair.top, coupling.exponent);
       }
       after_single = true;
       ++i;
+    }
+  }
+
+  // E² for an E of the form, into `square`, whose sums pass over the zeros of the form and any other zero factor. A
+  // plain product has 0·∞ there beside an element that overflows, and gives NaN for elements that do not.
+  void Square(const T* e, T* square) const {
+    for (int32_t i = 0; i < n_; ++i) {
+      const int32_t first = i > 0 && lower(i - 1) != T(0) ? i - 1 : i;
+      for (int32_t j = 0; j < n_; ++j) {
+        const int32_t last = j + 1 < n_ && lower(j) != T(0) ? j + 1 : j;
+        T sum{};
+        for (int32_t k = first; k <= last; ++k) {
+          if (!(e[i * n_ + k] == T(0)) && !(e[k * n_ + j] == T(0))) sum += e[i * n_ + k] * e[k * n_ + j];
+        }
+        square[i * n_ + j] = sum;
+      }
     }
   }
 
@@ -182,12 +245,24 @@ class KnownElements {
     T root = unit * Root(square);
     if (Re(root * Conj(half_difference)) > 0) root = -root;
     const T p = half_difference - root;
-    const T q = p == T(0) ? T(0) : -(product / (p / unit)) * unit;
+    // b·c/p may underflow where D·q does not, for e^top near the largest double; so q is kept as parts and powers of
+    // two, and so are b and c.
+    const Split<T> split_b(b), split_c(c), split_p(p);
+    Split<T> q_split(p == T(0) ? T(0) : -(split_b.m * split_c.m) / split_p.m);
+    q_split.exponent += split_b.exponent + split_c.exponent - split_p.exponent;
+    T q = q_split.m;
+    ScaleByPowerOfTwo(&q, 1, q_split.exponent);
     const ExpOfPair<T> pair(a - q, d + q, -2 * root);
-    block[0] = TimesExp(pair.first + pair.divided * q, pair.top);
-    block[1] = TimesExp(pair.divided * b, pair.top);
-    block[n_] = TimesExp(pair.divided * c, pair.top);
-    block[n_ + 1] = TimesExp(pair.second - pair.divided * q, pair.top);
+    // e^λ ± D·q for the eigenvalue λ of a diagonal element, a sum of two exponentials: neither e^(λ − top) nor D·q
+    // need be a double where the sum is.
+    const auto on_diagonal = [&](T lambda, double sign) {
+      return SumOf(SplitTimesExp(T(1), lambda, 0),
+                   SplitTimesExp(sign * pair.divided * q_split.m, pair.top, q_split.exponent));
+    };
+    block[0] = on_diagonal(a - q, 1);
+    block[1] = TimesExp(pair.divided * split_b.m, pair.top, split_b.exponent);
+    block[n_] = TimesExp(pair.divided * split_c.m, pair.top, split_c.exponent);
+    block[n_ + 1] = on_diagonal(d + q, -1);
   }
 
   int32_t n_;
@@ -275,6 +350,7 @@ ErrorCode MatrixExp(T* a, int32_t n) {
     if (known) known.Write(std::ldexp(1.0, i - squarings), power);
     if (i == squarings) break;
     MatrixMul(power, power, n, n, n, next);
+    if (known && HasNonFinite(next, n * n)) known.Square(power, next);
     std::swap(power, next);
   }
   CopyToDestination(power, n * n, a);
