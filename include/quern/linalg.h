@@ -308,7 +308,8 @@ QUERN_API ErrorCode PreallocInvMatrixChoDri_H(RealMatrix a, RealVector packed, R
 // ---------------------------------------------------------------------------------------------------------------------
 
 // Throughout, A is m × n and k = min(m, n). The singular values s₀ ≥ s₁ ≥ … are accurate to about ε·s₀.
-// Codes of all: kErrEmptyInput for an empty A; kErrNonFinite; kErrNoConvergence where singular values are needed.
+// Codes of all: kErrEmptyInput for an empty A; kErrNonFinite; kErrNoConvergence where singular values are needed, if
+// the iteration on the bidiagonal takes more than 99 passes a value over all of them, or 990 on one.
 
 // The factors that QRDecH delivers: Q of m × m and R of m × n; Q of m × k and R of k × n; or that R and an empty Q.
 enum { kQrFull = 0, kQrEconomy = 1, kQrOnlyR = 2 };

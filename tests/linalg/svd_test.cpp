@@ -204,6 +204,24 @@ TYPED_TEST(SingularValues, ConvergeOnTwoClustersOfEqualValues) {
   }
 }
 
+// Eleven decades from corner to corner: Wilkinson's shift from the bottom is lost beside the top, and the first value
+// takes more passes than its share while those after it take almost none.
+TYPED_TEST(SingularValues, ConvergeOnALargeGradedMatrix) {
+  using T = TypeParam;
+  constexpr int32_t kOrder = 600;
+  const Matrix<T> base = Random(kOrder).Values<T>(kOrder, kOrder);
+  const Matrix<T> a = Tabulate<T>(kOrder, kOrder, [&](int32_t i, int32_t j) {
+    return base(i, j) * std::pow(10.0, -11.0 * (i + j) / (2 * (kOrder - 1)));
+  });
+  const Factors<T> economy(a, false);
+  economy.ExpectToDecompose(a);
+  Vector<> values;
+  ErrorCode error;
+  Twin<T>(SVDS_head, CxSVDS_head)(a, values, &error);
+  EXPECT_EQ(error, kOk);
+  EXPECT_TRUE(AllNear(values, economy.s, 30 * kOrder * kEpsilon * economy.s[0]));
+}
+
 TYPED_TEST(SingularValues, ReportsErrorsAndEmptiesTheOutputs) {
   using T = TypeParam;
   const std::pair<Matrix<T>, ErrorCode> cases[] = {{Matrix<T>(0, 5), kErrEmptyInput},

@@ -168,6 +168,12 @@ struct Bidiagonal {
 constexpr int32_t kPassesBeforeFloor = 5;
 constexpr double kFloor = 8 * kEpsilon;
 
+// The values share NUM_ITERS_DIAG − 1 passes each, and one may take up to ten times that. Where a bidiagonal falls
+// by twelve decades or so from top to bottom, Wilkinson's shift from the bottom is lost beside the top, and the
+// sweeps bring the last element above the diagonal down only slowly, but all of them together: the first value
+// then takes more than its share, and those after it take almost none.
+constexpr int32_t kMostPassesOfOne = 10 * (NUM_ITERS_DIAG - 1);
+
 // The rotations wait in the scratch memory, half of it for each side.
 template <class T>
 ErrorCode Diagonalise(const Factors<T>& factors, double* d, double* e) {
@@ -177,10 +183,12 @@ ErrorCode Diagonalise(const Factors<T>& factors, double* d, double* e) {
   PendingRotations<T> right(factors.right, factors.n, factors.n, second_half, half);
   Bidiagonal<T> bidiagonal{factors, &left, &right, d, e, 0};
   for (int32_t i = 0; i < factors.n; ++i) bidiagonal.norm = std::max(bidiagonal.norm, std::abs(d[i]) + std::abs(e[i]));
+  int64_t passes_left = int64_t{NUM_ITERS_DIAG - 1} * factors.n;
   for (int32_t last = factors.n - 1; last >= 0; --last) {
     bidiagonal.floor = 0;
     for (int32_t pass = 1, first; (first = bidiagonal.SplitOffBlock(last)) < last; ++pass) {
-      if (pass == NUM_ITERS_DIAG) return kErrNoConvergence;
+      if (pass > kMostPassesOfOne || passes_left == 0) return kErrNoConvergence;
+      --passes_left;
       if (pass == kPassesBeforeFloor) bidiagonal.floor = kFloor * bidiagonal.norm;
       bidiagonal.Sweep(first, last);
     }
