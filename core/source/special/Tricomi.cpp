@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "special/gamma.h"
@@ -267,6 +268,28 @@ double NextToPolynomial(double a, double b, double x, double ln_factor = 0) {
   return error < kGoodEnough * std::abs(sum) ? value : Flagged(PrecisionLoss, value);
 }
 
+// U(a, b, x) = x^(1 − b)·U(a − b + 1, 2 − b, x) (DLMF 13.2.40) for an a next to a whole number and a b < 1 next to one
+// too, where a − b + 1 is a lower degree, whole or next to it. The change that the offset of a adds then has poles in
+// b on both sides, which the sum above does not survive, and only the offset of a − b + 1 counts. That offset is
+// formed exactly; where the nearest double does not hold it, U is interpolated linearly between the two doubles on
+// either side of it, which is exact to far below their own errors. NaN if that has too few digits, and nullopt if
+// the transformation does not apply.
+std::optional<double> ThroughKummerTransformation(double a, double b, double x) {
+  if (!(b < 1)) return std::nullopt;
+  const Twofold lowered = Exactly(a, -b) + Twofold{1, 0};
+  const double whole = std::rint(lowered.value);
+  if (whole > 0 || !(std::abs((lowered.value - whole) + lowered.tail) <= kNextToWhole)) return std::nullopt;
+  const double raised = 2 - b, ln_factor = (1 - b) * std::log(x);
+  const auto at = [&](double lower) {
+    return IsPoleOfGamma(lower) ? FromPolynomial(lower, raised, x, ln_factor)
+                                : NextToPolynomial(lower, raised, x, ln_factor);
+  };
+  const double nearest = at(lowered.value);
+  if (lowered.tail == 0 || std::isnan(nearest)) return nearest;
+  const double beside = std::nextafter(lowered.value, lowered.tail > 0 ? iDInf : -iDInf);
+  return nearest + lowered.tail / (beside - lowered.value) * (at(beside) - nearest);
+}
+
 double OrByIntegral(double value, double a, double b, double x) {
   if (std::isfinite(value)) return value;
   // The recurrence from 1 + a would round a tiny a away. U is 1 at a = 0, and as good as linear up to here.
@@ -303,7 +326,11 @@ double qkTricomiSmallX(double a, double b, double x) {
   if (IsPoleOfGamma(a)) return FromPolynomial(a, b, x, 0);
   if (x < kEpsilon) return Flagged(x == 0 ? Singularity : Overflow, iDInf);
   if (IsNextToPole(a)) {
-    if (const double value = NextToPolynomial(a, b, x); !std::isnan(value)) return value;
+    if (const auto transformed = ThroughKummerTransformation(a, b, x)) {
+      if (!std::isnan(*transformed)) return *transformed;
+    } else if (const double value = NextToPolynomial(a, b, x); !std::isnan(value)) {
+      return value;
+    }
   }
   if (std::abs(b - std::rint(b)) >= 1e-4) return OrByIntegral(FromKummerSeries(a, b, x), a, b, x);
   // At a whole b the formula is 0/0.
@@ -315,7 +342,11 @@ double qkTricomi(double a, double b, double x) {
   if (!AreFinite(a, b, x)) return iDNaN;
   if (x < 6) return qkTricomiSmallX(a, b, x);
   if (IsNextToPole(a)) {
-    if (const double value = NextToPolynomial(a, b, x); !std::isnan(value)) return value;
+    if (const auto transformed = ThroughKummerTransformation(a, b, x)) {
+      if (!std::isnan(*transformed)) return *transformed;
+    } else if (const double value = NextToPolynomial(a, b, x); !std::isnan(value)) {
+      return value;
+    }
   }
   return IsPoleOfGamma(a) ? FromPolynomial(a, b, x, 0) : OrByIntegral(Asymptotically(a, b, x), a, b, x);
 }
