@@ -115,7 +115,8 @@ Candidate NextToPolynomial(double a, double b, double x) {
   const Candidate polynomial = PolynomialForNegativeX(whole, b, x);
   const Estimate added = AsymptoticPastTheEnd(n, delta, b, Twofold{1, 0} / Twofold{y, 0});
   // M(a) = Γ(b + n)/Γ(b + n − δ)·y^−δ·M(−n) + Γ(b)/Γ(b + n − δ)·y^(n − δ)·added.
-  const double whole_part = std::exp(delta * qkPsi(b - whole - delta / 2) - delta * std::log(y)) * polynomial.value;
+  const double fall = GammaRatioLessOne(Exactly(b, -whole), -delta);
+  const double whole_part = std::exp(-delta * std::log(y)) / (1 + fall) * polynomial.value;
   const double ln_scale = LnAbsGamma(b) - LnAbsGamma(upper) + (static_cast<double>(n) - delta) * std::log(y);
   const double sign = SignOfGamma(b) * SignOfGamma(upper) * (added.value < 0 ? -1 : 1);
   const double change_part = sign * std::exp(ln_scale + std::log(std::abs(added.value)));

@@ -189,8 +189,9 @@ Candidate KummerSeriesTwofold(Twofold a, Twofold b, double x) {
 Estimate ChangeNextToPolynomial(double a, double b, double x, ScaledEstimate polynomial) {
   const double whole = std::rint(a), delta = a - whole;
   const auto n = static_cast<int64_t>(-whole);
-  // Γ(z)/Γ(z + δ) for z = 1 − b − n, by the midpoint rule on ψ.
-  const double z = 1 - b - static_cast<double>(n), near_one = std::exp(-delta * qkPsi(z + delta / 2));
+  // Γ(z)/Γ(z + δ) for z = 1 − b − n, and that less 1.
+  const double rise = GammaRatioLessOne(Exactly(1 - static_cast<double>(n), -b), delta);
+  const double near_one_less_one = -rise / (1 + rise), near_one = 1 + near_one_less_one;
   Logarithmic rising = {0, MinusOneToThe(static_cast<double>(n))};
   for (int64_t k = 0; k < n; ++k) rising = rising * Log(b + static_cast<double>(k));
   const Estimate added = PastTheEnd(n, delta, [=](int64_t k) {
@@ -201,7 +202,7 @@ Estimate ChangeNextToPolynomial(double a, double b, double x, ScaledEstimate pol
   const Logarithmic second_factor = {
       LnAbsGamma(b - 1) + std::log(std::abs(SinPi(a))) + LnAbsGamma(1 - a) - std::log(kPi) + (1 - b) * std::log(x),
       SignOfGamma(b - 1) * (SinPi(a) < 0 ? -1 : 1)};
-  const double whole_part = (near_one - 1) * polynomial.mantissa;
+  const double whole_part = near_one_less_one * polynomial.mantissa;
   const double first_part = near_one * Below(rising * Log(added.value), polynomial.exponent);
   const double second_part = Below(second_factor * Log(second), polynomial.exponent);
   const double error = std::abs(first_part) * added.error / std::abs(added.value) +
