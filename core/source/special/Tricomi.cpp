@@ -291,6 +291,18 @@ std::optional<double> ThroughKummerTransformation(double a, double b, double x) 
   return nearest + lowered.tail / (beside - lowered.value) * (at(beside) - nearest);
 }
 
+// e^ln_factor·U(a, b, x) for a whole a <= 0. Where b < 1 is next to a whole number and the polynomial has too few
+// digits, as it can for b < 0 and a high degree, the lower degree a − b + 1 with 2 − b > 1 can keep them.
+double OfWholeA(double a, double b, double x) {
+  if (x > 0 && !IsWhole(b) && std::abs(b - std::rint(b)) <= kNextToWhole && -a <= kMaxSteps &&
+      !(TricomiPolynomial(-a, b, x).error < kGoodEnough)) {
+    if (const auto transformed = ThroughKummerTransformation(a, b, x); transformed && !std::isnan(*transformed)) {
+      return *transformed;
+    }
+  }
+  return FromPolynomial(a, b, x, 0);
+}
+
 double OrByIntegral(double value, double a, double b, double x) {
   if (std::isfinite(value)) return value;
   // The recurrence from 1 + a would round a tiny a away. U is 1 at a = 0, and as good as linear up to here.
@@ -324,7 +336,7 @@ double qkTricomiSmallX(double a, double b, double x) {
   if (!AreFinite(a, b, x)) return iDNaN;
   if (x < 0) return OutOfDomain();
   // A polynomial is finite at 0 too.
-  if (IsPoleOfGamma(a)) return FromPolynomial(a, b, x, 0);
+  if (IsPoleOfGamma(a)) return OfWholeA(a, b, x);
   if (x < kEpsilon) return Flagged(x == 0 ? Singularity : Overflow, iDInf);
   if (IsNextToPole(a)) {
     if (const auto transformed = ThroughKummerTransformation(a, b, x)) {
@@ -349,7 +361,7 @@ double qkTricomi(double a, double b, double x) {
       return value;
     }
   }
-  return IsPoleOfGamma(a) ? FromPolynomial(a, b, x, 0) : OrByIntegral(Asymptotically(a, b, x), a, b, x);
+  return IsPoleOfGamma(a) ? OfWholeA(a, b, x) : OrByIntegral(Asymptotically(a, b, x), a, b, x);
 }
 
 }  // namespace quern
