@@ -59,7 +59,9 @@ QUERN_API void TS_Beta(double* out, double a, double b, double x);
 // are the same. Where a or b is a whole −n <= 0, the polynomial keeps 10 digits or more up to n = 1000 with the other
 // parameters within ±30, and is NaN where it overflows or, rarely, where no method keeps four digits; at x = 1 it is
 // (c − b)_n/(c)_n, good to 1e-13. An a an ulp or two, 1e-12 or 1e-8 from −n is good to 2e-11 in 99 cases of 100, but
-// where the polynomial cancels far only to 1e-8 an ulp or two away and to 1e-6 1e-8 away.
+// where the polynomial cancels far only to 1e-8 an ulp or two away and to 1e-6 1e-8 away. Out to 1e-2 from −n that
+// way and the usual one are weighed by their estimated errors: 1e-6 to 1e-4 away gives 2e-10 in 99 cases of 100 and
+// 5e-7 at worst, 1e-4 to 1e-2 away 5e-9 and 1e-4, and NaN in under 1 case of 100. At x = 1 such an a is good to 1e-11.
 QUERN_API void TS_Gauss_2011(double* out, double x, double a, double b, double c);
 QUERN_API void TS_Gauss(double* out, double x, double a, double b, double c);
 

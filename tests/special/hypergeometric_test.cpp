@@ -222,6 +222,26 @@ TEST(Gauss, NextToAPolynomial) {
   EXPECT_TRUE(Close(At(TS_Gauss, 0.75, 24, rounded, 10.5), 2.02254678618271e-13, 1e-12));
 }
 
+// Further from a whole −n, out to 1e-4, where the usual method still cancels far, and at x = 1, where Γ(c)/Γ(c − a)
+// alone is below the normal range.
+TEST(Gauss, FurtherFromAPolynomial) {
+  ExpectClose(1e-11, {
+                         {At(TS_Gauss, -0.3884141904166014, -289.99999899, -25.178504309546287, 25.315734739135728),
+                          1269.2766036424167},
+                         {At(TS_Gauss, -0.6250039196097543, -184.000101, -26.957715281080436, 16.60242929264097),
+                          31884174.386833609},
+                         {At(TS_Gauss_2011, 1, -190.5, 29.97627660450599, -27.45124261149816), 4.6900117783205862e-17},
+                         {At(TS_Gauss, 1, -190.99999899, 29.97627660450599, -27.45124261149816),
+                          4.2362775088944859e-17},
+                     });
+  ExpectClose(1e-8, {
+                        {At(TS_Gauss, 0.21155824455600536, -221.99999899, 26.011593358283093, -5.494145569443493),
+                         0.0012945015579085631},
+                        {At(TS_Gauss_2011, 0.2, -222.999899, 16.595174272763444, -25.984927730891492),
+                         448146.73039363691},
+                    });
+}
+
 TEST(Gauss, AtItsEdges) {
   ExpectClose(0, {
                      {At(TS_Gauss, -1.5, 1, 1, 2), iDNaN},
