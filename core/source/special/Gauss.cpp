@@ -234,9 +234,7 @@ double ChuVandermonde(double n, double b, double c) {
 // Within this of a whole −n <= 0, a parameter is taken for that polynomial and the rest.
 constexpr double kNextToWhole = 1e-6;
 
-bool IsNextToPole(double a, double within = kNextToWhole) {
-  return a < 0.5 && std::abs(a - std::rint(a)) <= within;
-}
+bool IsNextToPole(double a, double within = kNextToWhole) { return a < 0.5 && std::abs(a - std::rint(a)) <= within; }
 
 // A little further out the usual method can still cancel far, and the two are weighed by their estimates.
 constexpr double kWeighedWithin = 1e-2;

@@ -115,7 +115,8 @@ Candidate Transformed(double a, double b, double x) {
   const Candidate other = Untransformed(beside, b, -x);
   const double share = upper.tail / (beside - upper.value);
   const double value = nearest.value + share * (other.value - nearest.value);
-  const double error = (1 - share) * std::abs(nearest.value) * nearest.error + share * std::abs(other.value) * other.error;
+  const double error =
+      (1 - share) * std::abs(nearest.value) * nearest.error + share * std::abs(other.value) * other.error;
   return std::isfinite(value) && value != 0 ? Candidate{value, error / std::abs(value)} : Candidate{iDNaN, 1};
 }
 
