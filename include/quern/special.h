@@ -59,7 +59,9 @@ QUERN_API void TS_Beta(double* out, double a, double b, double x);
 // are the same. Where a or b is a whole −n <= 0, the polynomial keeps 10 digits or more up to n = 1000 with the other
 // parameters within ±30, and is NaN where it overflows or, rarely, where no method keeps four digits; at x = 1 it is
 // (c − b)_n/(c)_n, good to 1e-13. An a an ulp or two, 1e-12 or 1e-8 from −n is good to 2e-11 in 99 cases of 100, but
-// where the polynomial cancels far only to 1e-8 an ulp or two away and to 1e-6 1e-8 away.
+// where the polynomial cancels far only to 1e-8 an ulp or two away and to 1e-6 1e-8 away. Out to 1e-2 from −n that
+// way and the usual one are weighed by their estimated errors: 1e-6 to 1e-4 away gives 2e-10 in 99 cases of 100 and
+// 5e-7 at worst, 1e-4 to 1e-2 away 5e-9 and 1e-4, and NaN in under 1 case of 100. At x = 1 such an a is good to 1e-11.
 QUERN_API void TS_Gauss_2011(double* out, double x, double a, double b, double c);
 QUERN_API void TS_Gauss(double* out, double x, double a, double b, double c);
 
@@ -68,14 +70,19 @@ QUERN_API void TS_Gauss(double* out, double x, double a, double b, double c);
 // that does not cancel: to 1e-10 for m <= 100, |b| <= 150 and x >= −1000, and NaN where neither keeps four digits.
 // Far out on the negative axis, where neither has digits left, an a within 1e-6 of a whole −m is taken as that
 // polynomial and what its offset adds, through the expansion for large |x|: 1e-13 was found next to such an a.
+// Where b is next to a whole number <= 0 and b − a next to a whole number above it, the transformation is interpolated
+// between the doubles beside b − a; where both are whole it does not hold, and a polynomial that cancels gives NaN
+// (0.5 % of draws with both a and b next to whole numbers, which were otherwise good to 7e-8).
 QUERN_API void TS_Kummer(double* out, double x, double a, double b);
 
 // Tricomi's U(a, b, x) for x >= 0. It is +∞ below x = 2.2e-16 whatever b is, and only good to 1e-7 to 1e-4 for a whole
 // b and x < 6. For a whole a <= 0 neither holds: it is a polynomial, also at x = 0, and +∞ where its value overflows.
 // It is good to 1e-14 up to a = −30 with |b| <= 30; up to a = −200 to 1e-12 for 0 <= b <= 30, and for −30 <= b < 0 to
 // 6e-13 in 99 cases of 100 but only to 6e-6 at worst (5e-10 is passed by about 1 case in 300). An a an ulp or two,
-// 1e-12 or 1e-8 from a whole −n <= 0 is good to 1e-10 in 99 cases of 100 and to 2e-9 at worst, as far as the
-// polynomial is, and to 6e-9 with a whole b.
+// 1e-12 or 1e-8 from a whole −n <= 0 is good to 1e-10 in 99 cases of 100 and to 1e-8 at worst, as far as the
+// polynomial is, and to 6e-9 with a whole b. Where b < 1 is next to a whole number too, U is x^(1 − b)·U(a − b + 1,
+// 2 − b, x), of the lower degree, and a whole a takes that where its own polynomial loses digits: to 5e-9 for offsets
+// up to 1e-8, and to 6e-7 at worst for offsets up to 1e-6.
 QUERN_API void TS_Tricomi(double* out, double x, double a, double b);
 
 // The parabolic cylinder function D_v(x) for |v| <= 1e6. Up to x = 2 it is only good to between 1e-8 and 1e-4.

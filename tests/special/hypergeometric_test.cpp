@@ -222,6 +222,26 @@ TEST(Gauss, NextToAPolynomial) {
   EXPECT_TRUE(Close(At(TS_Gauss, 0.75, 24, rounded, 10.5), 2.02254678618271e-13, 1e-12));
 }
 
+// Further from a whole −n, out to 1e-2, where the usual method can still cancel far, and at x = 1, where Γ(c)/Γ(c − a)
+// alone is below the normal range.
+TEST(Gauss, FurtherFromAPolynomial) {
+  ExpectClose(
+      1e-11,
+      {
+          {At(TS_Gauss, -0.3884141904166014, -289.99999899, -25.178504309546287, 25.315734739135728),
+           1269.2766036424167},
+          {At(TS_Gauss, -0.6250039196097543, -184.000101, -26.957715281080436, 16.60242929264097), 31884174.386833609},
+          {At(TS_Gauss_2011, 1, -190.5, 29.97627660450599, -27.45124261149816), 4.6900117783205862e-17},
+          {At(TS_Gauss, 1, -190.99999899, 29.97627660450599, -27.45124261149816), 4.2362775088944859e-17},
+      });
+  ExpectClose(1e-8,
+              {
+                  {At(TS_Gauss, 0.21155824455600536, -221.99999899, 26.011593358283093, -5.494145569443493),
+                   0.0012945015579085631},
+                  {At(TS_Gauss_2011, 0.2, -222.999899, 16.595174272763444, -25.984927730891492), 448146.73039363691},
+              });
+}
+
 TEST(Gauss, AtItsEdges) {
   ExpectClose(0, {
                      {At(TS_Gauss, -1.5, 1, 1, 2), iDNaN},
@@ -406,6 +426,30 @@ TEST(Tricomi, NextToAPolynomial) {
                      });
 }
 
+// a and b < 1 both next to whole numbers, where a − b + 1 is a lower degree, whole or next to it, and the polynomial
+// of a whole a where b is next to a whole number. Some of these rows have an a − b + 1 that no double holds, and
+// offsets of up to 1e-6; beyond them, b next to 1, and large x.
+TEST(Tricomi, WithBNextToAWholeNumberToo) {
+  ExpectClose(
+      1e-12,
+      {
+          {At(TS_Tricomi, 0.0055, -52.99999999, -19.99999999), 292.90141658026391},
+          {At(TS_Tricomi, 9.63, -170, -29.99999999), 1.3159357145759077e+289},
+          {At(TS_Tricomi, 0.009718860425686131, -92.00000001, -80.00000001), -2.1273010779325275e-142},
+          {At(TS_Tricomi, 0.24000421750691006, -166.99999999999994, -141.99999999999994), 8.8123883727319362e-37},
+          {At(TS_Tricomi, 0.010381731271338557, -143.00000001, 0.999999), 7.2453577533836967e+245},
+          {At(TS_Tricomi, 0.010381731271338557, -143.00000001, 1.000001), 7.2448127483884588e+245},
+          {At(TS_Tricomi, 124.67702502249905, -142.000000000001, -15.999999999999993), -3.395126805105939e+270},
+      });
+  ExpectClose(
+      5e-9,
+      {
+          {At(TS_Tricomi, 0.006761841427150919, -179.99999902706583, -16.999998007065837), -4.7931686676728008e+297},
+          {At(TS_Tricomi, 0.03145796646349563, -64.99999950542639, -24.000000506426392), 5.5185963530408669e+65},
+          {At(TS_Tricomi, 0.6268564299700192, -36.00000060096347, -16.999999580963465), -9.0390405889335174e+24},
+      });
+}
+
 // Where the polynomial's value is beyond the largest double, at x = 0 too.
 TEST(Tricomi, OverflowsAsAPolynomial) {
   ExpectClose(0, {
@@ -504,6 +548,19 @@ TEST(Kummer, AsAPolynomialForNegativeX) {
           << row.x << ", " << a << ", " << row.b;
     }
   }
+}
+
+// x < 0 with b next to a whole number <= 0 and b − a next to a whole number above it, where the terms of Kummer's
+// transformation past b − a come back at the pole of b. Where both are whole the transformation does not hold, and a
+// value may only be the polynomial's.
+TEST(Kummer, TransformedNextToAPoleOfB) {
+  ExpectClose(1e-12, {
+                         {At(TS_Kummer, -340.92637485222286, -38.9999999, -139.9999999), 87925.35299059303},
+                         {At(TS_Kummer, -21.21272035672116, -1.9999999, -20.0000001), 0.11268453215749891},
+                     });
+  ExpectClose(1e-8, {{At(TS_Kummer, -693.0174064284349, -76.00000099, -149.00000000000006), -4.9971259036888207e+64}});
+  const double whole = At(TS_Kummer, -247.77147782606642, -42.0, -150.0);
+  EXPECT_TRUE(std::isnan(whole) || Close(whole, 770.13205745788488, 1e-10)) << whole;
 }
 
 TEST(ParabolicCylinder, ThroughTricomi) {

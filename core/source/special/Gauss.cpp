@@ -19,11 +19,12 @@ namespace {
 // True for 0, −1, −2, … and for what lies a rounding error below them.
 bool IsNearPole(double a) { return a <= 0 && std::trunc(a) - a < kGoodEnough; }
 
-// Γ(a)·Γ(b)/(Γ(c)·Γ(d)), also where its factors are out of range.
+// Γ(a)·Γ(b)/(Γ(c)·Γ(d)), also where its factors are out of range. A partial quotient that is subnormal has lost
+// digits, which the product would not show.
 double GammaQuotient(double a, double b, double c, double d) {
   if (IsPoleOfGamma(c) || IsPoleOfGamma(d)) return 0;
-  const double direct = qkGamma(a) / qkGamma(c) * (qkGamma(b) / qkGamma(d));
-  if (std::isnormal(direct)) return direct;
+  const double first = qkGamma(a) / qkGamma(c), second = qkGamma(b) / qkGamma(d), direct = first * second;
+  if (std::isnormal(first) && std::isnormal(second) && std::isnormal(direct)) return direct;
   return SignOfGamma(a) * SignOfGamma(b) * SignOfGamma(c) * SignOfGamma(d) *
          std::exp(LnAbsGamma(a) + LnAbsGamma(b) - LnAbsGamma(c) - LnAbsGamma(d));
 }
@@ -233,7 +234,10 @@ double ChuVandermonde(double n, double b, double c) {
 // Within this of a whole −n <= 0, a parameter is taken for that polynomial and the rest.
 constexpr double kNextToWhole = 1e-6;
 
-bool IsNextToPole(double a) { return a < 0.5 && std::abs(a - std::rint(a)) <= kNextToWhole; }
+bool IsNextToPole(double a, double within = kNextToWhole) { return a < 0.5 && std::abs(a - std::rint(a)) <= within; }
+
+// A little further out the usual method can still cancel far, and the two are weighed by their estimates.
+constexpr double kWeighedWithin = 1e-2;
 
 }  // namespace
 
@@ -263,6 +267,16 @@ double qkGauss2011(double a, double b, double c, double x) {
     const Estimate next = NextToPolynomial(a, b, c, x);
     if (IsWithin(next, kGoodEnough)) return next.value;
     if (!IsNearPole(a) && !(next.error < GenericEstimate(a, b, c, x).error)) return Generic(a, b, c, x);
+    return IsWithin(next, kBarelyUsable) ? Flagged(PrecisionLoss, next.value) : NotConverged();
+  }
+  if (!IsNearPole(c) && x < 1 && (IsNextToPole(a, kWeighedWithin) || IsNextToPole(b, kWeighedWithin))) {
+    if (!IsNextToPole(a, kWeighedWithin) ||
+        (IsNextToPole(b, kWeighedWithin) && std::abs(b - std::rint(b)) < std::abs(a - std::rint(a)))) {
+      std::swap(a, b);
+    }
+    const Estimate next = NextToPolynomial(a, b, c, x);
+    if (!(next.error < GenericEstimate(a, b, c, x).error)) return Generic(a, b, c, x);
+    if (IsWithin(next, kGoodEnough)) return next.value;
     return IsWithin(next, kBarelyUsable) ? Flagged(PrecisionLoss, next.value) : NotConverged();
   }
   if (IsNearPole(a) || IsNearPole(b)) return Terminating(a, b, c, x);

@@ -89,19 +89,47 @@ double Decided(Candidate candidate) {
   return candidate.error < kBarelyUsable ? Flagged(PrecisionLoss, candidate.value) : OutOfDomain();
 }
 
+// Within this of a whole −n <= 0, a is taken for that polynomial and the rest.
+constexpr double kNextToWhole = 1e-6;
+
+bool IsNextToWhole(double v) { return std::abs(v - std::rint(v)) <= kNextToWhole; }
+
+// Where b is next to a whole number <= 0 and b − a next to a whole number above it, both series end before b + k
+// reaches 0 but for terms that the offset of b − a brings back divided by that of b.
+bool EndsBeforeThePole(double a, double b) {
+  const double upper = b - a;
+  return b < 0.5 && IsNextToWhole(b) && upper < 0.5 && IsNextToWhole(upper) && std::rint(upper) > std::rint(b);
+}
+
+// M(b − a, b, −x), for Kummer's transformation e^x·M(b − a, b, −x). That fails where b is a whole number and b − a a
+// whole number above it, which leaves out those terms, and is NaN there. Next to such numbers the offset of b − a
+// counts, which is formed exactly; where the nearest double does not hold it, M is interpolated linearly between the
+// doubles on either side of it.
+Candidate Transformed(double a, double b, double x) {
+  if (!EndsBeforeThePole(a, b)) return Untransformed(b - a, b, -x);
+  const Twofold upper = Exactly(b, -a);
+  if (IsWhole(b) && IsWhole(upper.value) && upper.tail == 0) return {iDNaN, 1};
+  const Candidate nearest = Untransformed(upper.value, b, -x);
+  if (upper.tail == 0) return nearest;
+  const double beside = std::nextafter(upper.value, upper.tail > 0 ? iDInf : -iDInf);
+  const Candidate other = Untransformed(beside, b, -x);
+  const double share = upper.tail / (beside - upper.value);
+  const double value = nearest.value + share * (other.value - nearest.value);
+  const double error =
+      (1 - share) * std::abs(nearest.value) * nearest.error + share * std::abs(other.value) * other.error;
+  return std::isfinite(value) && value != 0 ? Candidate{value, error / std::abs(value)} : Candidate{iDNaN, 1};
+}
+
 // For x < 0 the terms of a polynomial alternate where b < 0, and can cancel past every digit; those of
 // e^x·M(b − a, b, −x) then often do not.
 Candidate PolynomialForNegativeX(double a, double b, double x) {
   const Candidate polynomial = Untransformed(a, b, x);
   if (x < -700) return polynomial;
-  const Candidate transformed = Untransformed(b - a, b, -x);
+  const Candidate transformed = Transformed(a, b, x);
   const double value = std::exp(x) * transformed.value;
   return std::isfinite(value) && transformed.error < polynomial.error ? Candidate{value, transformed.error}
                                                                       : polynomial;
 }
-
-// Within this of a whole −n <= 0, a is taken for that polynomial and the rest.
-constexpr double kNextToWhole = 1e-6;
 
 bool IsNextToPole(double a) { return a < 0.5 && std::abs(a - std::rint(a)) <= kNextToWhole && !IsWhole(a); }
 
@@ -115,7 +143,8 @@ Candidate NextToPolynomial(double a, double b, double x) {
   const Candidate polynomial = PolynomialForNegativeX(whole, b, x);
   const Estimate added = AsymptoticPastTheEnd(n, delta, b, Twofold{1, 0} / Twofold{y, 0});
   // M(a) = Γ(b + n)/Γ(b + n − δ)·y^−δ·M(−n) + Γ(b)/Γ(b + n − δ)·y^(n − δ)·added.
-  const double whole_part = std::exp(delta * qkPsi(b - whole - delta / 2) - delta * std::log(y)) * polynomial.value;
+  const double fall = GammaRatioLessOne(Exactly(b, -whole), -delta);
+  const double whole_part = std::exp(-delta * std::log(y)) / (1 + fall) * polynomial.value;
   const double ln_scale = LnAbsGamma(b) - LnAbsGamma(upper) + (static_cast<double>(n) - delta) * std::log(y);
   const double sign = SignOfGamma(b) * SignOfGamma(upper) * (added.value < 0 ? -1 : 1);
   const double change_part = sign * std::exp(ln_scale + std::log(std::abs(added.value)));
@@ -142,7 +171,7 @@ double qkKummer(double a, double b, double x) {
     return next.error < candidate.error ? next : candidate;
   };
   if (x < -700) return Decided(or_next_to_polynomial(Untransformed(a, b, x)));
-  const Candidate transformed = Untransformed(b - a, b, -x);
+  const Candidate transformed = Transformed(a, b, x);
   if (std::isfinite(transformed.value) && transformed.error < kGoodEnough) return std::exp(x) * transformed.value;
   // The transformed function can overflow where this one does not.
   const Candidate asymptotic = Asymptotically(a, b, x);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "special/gamma.h"
@@ -188,8 +189,9 @@ Candidate KummerSeriesTwofold(Twofold a, Twofold b, double x) {
 Estimate ChangeNextToPolynomial(double a, double b, double x, ScaledEstimate polynomial) {
   const double whole = std::rint(a), delta = a - whole;
   const auto n = static_cast<int64_t>(-whole);
-  // Γ(z)/Γ(z + δ) for z = 1 − b − n, by the midpoint rule on ψ.
-  const double z = 1 - b - static_cast<double>(n), near_one = std::exp(-delta * qkPsi(z + delta / 2));
+  // Γ(z)/Γ(z + δ) for z = 1 − b − n, and that less 1.
+  const double rise = GammaRatioLessOne(Exactly(1 - static_cast<double>(n), -b), delta);
+  const double near_one_less_one = -rise / (1 + rise), near_one = 1 + near_one_less_one;
   Logarithmic rising = {0, MinusOneToThe(static_cast<double>(n))};
   for (int64_t k = 0; k < n; ++k) rising = rising * Log(b + static_cast<double>(k));
   const Estimate added = PastTheEnd(n, delta, [=](int64_t k) {
@@ -200,7 +202,7 @@ Estimate ChangeNextToPolynomial(double a, double b, double x, ScaledEstimate pol
   const Logarithmic second_factor = {
       LnAbsGamma(b - 1) + std::log(std::abs(SinPi(a))) + LnAbsGamma(1 - a) - std::log(kPi) + (1 - b) * std::log(x),
       SignOfGamma(b - 1) * (SinPi(a) < 0 ? -1 : 1)};
-  const double whole_part = (near_one - 1) * polynomial.mantissa;
+  const double whole_part = near_one_less_one * polynomial.mantissa;
   const double first_part = near_one * Below(rising * Log(added.value), polynomial.exponent);
   const double second_part = Below(second_factor * Log(second), polynomial.exponent);
   const double error = std::abs(first_part) * added.error / std::abs(added.value) +
@@ -267,6 +269,40 @@ double NextToPolynomial(double a, double b, double x, double ln_factor = 0) {
   return error < kGoodEnough * std::abs(sum) ? value : Flagged(PrecisionLoss, value);
 }
 
+// U(a, b, x) = x^(1 − b)·U(a − b + 1, 2 − b, x) (DLMF 13.2.40) for an a next to a whole number and a b < 1 next to one
+// too, where a − b + 1 is a lower degree, whole or next to it. The change that the offset of a adds then has poles in
+// b on both sides, which the sum above does not survive, and only the offset of a − b + 1 counts. That offset is
+// formed exactly; where the nearest double does not hold it, U is interpolated linearly between the two doubles on
+// either side of it, which is exact to far below their own errors. NaN if that has too few digits, and nullopt if
+// the transformation does not apply.
+std::optional<double> ThroughKummerTransformation(double a, double b, double x) {
+  if (!(b < 1)) return std::nullopt;
+  const Twofold lowered = Exactly(a, -b) + Twofold{1, 0};
+  const double whole = std::rint(lowered.value);
+  if (whole > 0 || !(std::abs((lowered.value - whole) + lowered.tail) <= kNextToWhole)) return std::nullopt;
+  const double raised = 2 - b, ln_factor = (1 - b) * std::log(x);
+  const auto at = [&](double lower) {
+    return IsPoleOfGamma(lower) ? FromPolynomial(lower, raised, x, ln_factor)
+                                : NextToPolynomial(lower, raised, x, ln_factor);
+  };
+  const double nearest = at(lowered.value);
+  if (lowered.tail == 0 || std::isnan(nearest)) return nearest;
+  const double beside = std::nextafter(lowered.value, lowered.tail > 0 ? iDInf : -iDInf);
+  return nearest + lowered.tail / (beside - lowered.value) * (at(beside) - nearest);
+}
+
+// e^ln_factor·U(a, b, x) for a whole a <= 0. Where b < 1 is next to a whole number and the polynomial has too few
+// digits, as it can for b < 0 and a high degree, the lower degree a − b + 1 with 2 − b > 1 can keep them.
+double OfWholeA(double a, double b, double x) {
+  if (x > 0 && !IsWhole(b) && std::abs(b - std::rint(b)) <= kNextToWhole && -a <= kMaxSteps &&
+      !(TricomiPolynomial(-a, b, x).error < kGoodEnough)) {
+    if (const auto transformed = ThroughKummerTransformation(a, b, x); transformed && !std::isnan(*transformed)) {
+      return *transformed;
+    }
+  }
+  return FromPolynomial(a, b, x, 0);
+}
+
 double OrByIntegral(double value, double a, double b, double x) {
   if (std::isfinite(value)) return value;
   // The recurrence from 1 + a would round a tiny a away. U is 1 at a = 0, and as good as linear up to here.
@@ -300,10 +336,14 @@ double qkTricomiSmallX(double a, double b, double x) {
   if (!AreFinite(a, b, x)) return iDNaN;
   if (x < 0) return OutOfDomain();
   // A polynomial is finite at 0 too.
-  if (IsPoleOfGamma(a)) return FromPolynomial(a, b, x, 0);
+  if (IsPoleOfGamma(a)) return OfWholeA(a, b, x);
   if (x < kEpsilon) return Flagged(x == 0 ? Singularity : Overflow, iDInf);
   if (IsNextToPole(a)) {
-    if (const double value = NextToPolynomial(a, b, x); !std::isnan(value)) return value;
+    if (const auto transformed = ThroughKummerTransformation(a, b, x)) {
+      if (!std::isnan(*transformed)) return *transformed;
+    } else if (const double value = NextToPolynomial(a, b, x); !std::isnan(value)) {
+      return value;
+    }
   }
   if (std::abs(b - std::rint(b)) >= 1e-4) return OrByIntegral(FromKummerSeries(a, b, x), a, b, x);
   // At a whole b the formula is 0/0.
@@ -315,9 +355,13 @@ double qkTricomi(double a, double b, double x) {
   if (!AreFinite(a, b, x)) return iDNaN;
   if (x < 6) return qkTricomiSmallX(a, b, x);
   if (IsNextToPole(a)) {
-    if (const double value = NextToPolynomial(a, b, x); !std::isnan(value)) return value;
+    if (const auto transformed = ThroughKummerTransformation(a, b, x)) {
+      if (!std::isnan(*transformed)) return *transformed;
+    } else if (const double value = NextToPolynomial(a, b, x); !std::isnan(value)) {
+      return value;
+    }
   }
-  return IsPoleOfGamma(a) ? FromPolynomial(a, b, x, 0) : OrByIntegral(Asymptotically(a, b, x), a, b, x);
+  return IsPoleOfGamma(a) ? OfWholeA(a, b, x) : OrByIntegral(Asymptotically(a, b, x), a, b, x);
 }
 
 }  // namespace quern

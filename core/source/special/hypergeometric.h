@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "frame/floating.h"
+#include "special/gamma.h"
+#include "special/kernels.h"
 
 namespace quern {
 
@@ -122,6 +124,18 @@ inline Twofold operator/(Twofold p, Twofold d) {
   const double quotient = p.value / d.value;
   const Twofold rest = p + -(d * Twofold{quotient, 0});
   return Normalised(quotient, rest.value / d.value);
+}
+
+// Γ(z + δ)/Γ(z) − 1 for a small δ and z = z.value + z.tail, where neither z nor z + δ is a pole of Γ: by the midpoint
+// rule on ψ, and below 1/2 through the reflection formula, whose sines hold what is left when z is next to a pole.
+inline double GammaRatioLessOne(Twofold z, double delta) {
+  if (z.value >= 0.5) return std::expm1(delta * qkPsi(z.value + z.tail + delta / 2));
+  // Γ(1 − z)/Γ(1 − z − δ), and sin πz/sin π(z + δ), with z and z + δ taken from the whole number next to them.
+  const double reflected = std::expm1(delta * qkPsi((1 - z.value) - z.tail - delta / 2));
+  const double whole = std::rint(z.value), from_whole = (z.value - whole) + z.tail;
+  const Twofold moved = Twofold{z.value - whole, 0} + Twofold{z.tail, 0} + Twofold{delta, 0};
+  const double sines = -2 * std::cos(kPi * (from_whole + delta / 2)) * SinPi(delta / 2) / SinPi(moved.value);
+  return sines + reflected + sines * reflected;
 }
 
 // Σ t_k(a) − Σ t_k(−n) for an a = −n + δ next to a whole −n, where t_0 = 1 and t_{k+1} = t_k·(a + k)·ratio(k), and
