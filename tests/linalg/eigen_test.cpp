@@ -1,4 +1,5 @@
 #include "linalg/matrices.h"
+#include "linalg/panel_reductions.h"
 
 namespace quern::test {
 namespace {
@@ -118,6 +119,65 @@ TYPED_TEST(Eigen, HermitianSolverWorksAcrossBlocksOfReflectors) {
     ASSERT_EQ(system.error, kOk);
     EXPECT_LT(EigenResidual(a, system), kResidualBound);
     EXPECT_LT(Orthogonality(system.vectors), kResidualBound);
+  }
+}
+
+// Matrices of order n for the reductions by panels: random, graded over twelve decades, with a cluster of eigenvalues
+// within 1e-11 of 1, and with its last rows and columns zero, which makes reflectors of zeros inside a panel.
+template <class T>
+std::vector<MatrixKind<T>> PanelKinds(int32_t n) {
+  const Matrix<T> a = Random(n).Values<T>(n, n);
+  const auto kind = [&](const char* name, auto element) {
+    return MatrixKind<T>{name + (" " + std::to_string(n)), Tabulate<T>(n, n, element), n};
+  };
+  return {kind("random", [&](int32_t i, int32_t j) { return a(i, j); }),
+          kind("graded", [&](int32_t i, int32_t j) { return a(i, j) * std::pow(10.0, -6.0 * (i + j) / n); }),
+          kind("clustered", [&](int32_t i, int32_t j) { return (i == j ? T(1.0) : T{}) + 1e-11 * a(i, j); }),
+          kind("zero below", [&](int32_t i, int32_t j) { return std::max(i, j) < n / 3 ? a(i, j) : T{}; })};
+}
+
+// A·B a row of B at a time, which large orders need for the tests to take seconds, not minutes.
+template <class T>
+Matrix<T> LargeProduct(const Matrix<T>& a, const Matrix<T>& b) {
+  Matrix<T> product(a.rows(), b.cols());
+  const int32_t inner = a.cols(), cols = b.cols();
+  for (int32_t i = 0; i < a.rows(); ++i) {
+    T* const row = product.data() + i * cols;
+    for (int32_t k = 0; k < inner; ++k) {
+      const T factor = a(i, k), *const other = b.data() + k * cols;
+      for (int32_t j = 0; j < cols; ++j) row[j] += factor * other[j];
+    }
+  }
+  return product;
+}
+
+// The residual and the orthogonality of EigenResidual and Orthogonality, for large orders.
+template <class T>
+std::pair<double, double> LargeEigenMeasures(const Matrix<T>& a, const Eigensystem<T>& system) {
+  const Matrix<T>& v = system.vectors;
+  const int32_t n = a.rows();
+  const auto scaled = Tabulate<T>(n, n, [&](int32_t i, int32_t j) { return v(i, j) * system.values[j]; });
+  const double gram_error = Norm(Difference(LargeProduct(Adjoint(v), v), Identity<T>(n)));
+  return {Residual(LargeProduct(a, v), scaled, Norm(a)), gram_error / (n * kEpsilon)};
+}
+
+// On either side of the order from which the tridiagonal form is reached by panels.
+TYPED_TEST(Eigen, HermitianSolverReducesByPanels) {
+  using T = TypeParam;
+  for (const int32_t n : {kLeastForTridiagonalPanels - 1, kLeastForTridiagonalPanels + 37}) {
+    auto kinds = PanelKinds<T>(n);
+    // Below the panels two kinds suffice to show the reduction one reflector at a time still in place.
+    if (n < kLeastForTridiagonalPanels) kinds.resize(2);
+    for (const auto& kind : kinds) {
+      SCOPED_TRACE(kind.name);
+      const Matrix<T> a = Sum(kind.a, Adjoint(kind.a));
+      const auto system = Hermitian(a);
+      ASSERT_EQ(system.error, kOk);
+      const auto [residual, orthogonality] = LargeEigenMeasures(a, system);
+      EXPECT_LT(residual, kResidualBound);
+      EXPECT_LT(orthogonality, kResidualBound);
+      EXPECT_EQ(Hermitian(a, kEigenValuesOnly).values, system.values);
+    }
   }
 }
 
