@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "frame/floating.h"
+#include "frame/memory.h"
+#include "linalg/block_reflectors.h"
 #include "linalg/eigen.h"
 #include "linalg/general_eigen.h"
 #include "linalg/orthogonal.h"
@@ -19,7 +21,8 @@ using Reduction = EigenReduction<Complex>;
 constexpr int32_t kIterationsPerEigenvalue = 30;
 constexpr int32_t kExceptionalPeriod = 10;
 
-void ReduceToHessenberg(const Reduction& h) {
+// `scratch` is null or has room for ExpandReflectorsInBlocks.
+void ReduceToHessenberg(const Reduction& h, Complex* scratch) {
   Complex* const u = h.work;
   for (int32_t m = h.low + 1; m < h.high; ++m) {
     const int32_t length = h.high - m + 1;
@@ -30,7 +33,7 @@ void ReduceToHessenberg(const Reduction& h) {
     CxConjugateArray(u, length);
     ReflectRows(u, length, &h(0, m), h.high + 1, h.stride);
   }
-  if (h.zt) ExpandReflectors(h.zt.data(), h.n, h.n);
+  if (h.zt) ExpandReflectorsInBlocks(h.zt.data(), h.n, h.n, scratch);
 }
 
 // Multiplies rows top … bottom of column j of H, and that column of Z, by a phase.
@@ -97,6 +100,24 @@ void Rotate(Complex c, double s, Complex* __restrict x, Complex* __restrict y, i
   }
 }
 
+// Rotates the columns (j, j + 1) of H over the rows top … j + 1, for j = first … last − 1 in turn. A large H does not
+// stay in the cache from one pair of columns to the next, so each rotation is then applied a few rows at a time. Each
+// element still meets the same rotations in the same order.
+void RotateColumns(const Reduction& h, int32_t top, int32_t first, int32_t last, const Complex* cosines,
+                   const double* sines) {
+  // Rows at a time, and the elements of H below which it stays in the cache.
+  constexpr int32_t kRows = 32;
+  constexpr int64_t kLeastInRows = int64_t{1} << 16;
+  const int32_t rows = int64_t{h.n} * h.stride < kLeastInRows ? last + 1 - top : kRows;
+  for (int32_t begin = top; begin <= last; begin += rows) {
+    const int32_t end = std::min(begin + rows, last + 1);
+    for (int32_t j = std::max(first, begin - 1); j < last; ++j) {
+      const int32_t count = std::min(j + 2, end) - begin;
+      if (count > 0) Rotate(cosines[j], sines[j], &h(begin, j), &h(begin, j + 1), count, h.stride);
+    }
+  }
+}
+
 // H = Q·R, then H ← R·Q, on the block first … last. A real diagonal of R gives a real subdiagonal again.
 void QRStep(const Reduction& h, int32_t first, int32_t last) {
   Complex* const cosines = h.work;
@@ -110,9 +131,9 @@ void QRStep(const Reduction& h, int32_t first, int32_t last) {
   }
   const Complex phase = h(last, last).im == 0 ? 1 : TurnRow(h, last, last, right);
 
-  for (int32_t j = first; j < last; ++j) {
-    Rotate(cosines[j], sines[j], &h(top, j), &h(top, j + 1), j + 2 - top, h.stride);
-    if (h.zt) Rotate(cosines[j], sines[j], h.ColumnOfZ(j), h.ColumnOfZ(j + 1), h.BlockSize(), 1);
+  RotateColumns(h, top, first, last, cosines, sines);
+  for (int32_t j = first; h.zt && j < last; ++j) {
+    Rotate(cosines[j], sines[j], h.ColumnOfZ(j), h.ColumnOfZ(j + 1), h.BlockSize(), 1);
   }
   if (phase != 1) TurnColumn(h, last, top, last, phase);
 }
@@ -135,7 +156,11 @@ ErrorCode ReduceToTriangle(const Reduction& h) {
 }
 
 ErrorCode Triangularise(Reduction& h) {
-  ReduceToHessenberg(h);
+  // Without it the vectors would differ in their last bits, so its lack is an error like any other.
+  const int64_t expansion_size = h.zt ? BlockExpansionSize(h.n, h.n) : 0;
+  const Scratch<Complex> expansion = expansion_size > 0 ? Scratch<Complex>(expansion_size) : Scratch<Complex>();
+  if (expansion_size > 0 && !expansion) return kErrOutOfMemory;
+  ReduceToHessenberg(h, expansion.data());
   MakeSubdiagonalReal(h);
   QUERN_TRY(ReduceToTriangle(h));
   h.least_pivot = -kEpsilon * h.SumOfMagnitudes(0);
