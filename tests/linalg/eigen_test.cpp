@@ -183,10 +183,10 @@ TYPED_TEST(Eigen, HermitianSolverReducesByPanels) {
   }
 }
 
-// Orders below and above those from which the general solvers take their eigenvectors back in groups, and hold back
-// the reflections of the columns above the bulge of a step.
+// Orders below and above those from which the general solvers take their eigenvectors back in groups, hold back the
+// reflections of the columns above the bulge of a step, and reach the Hessenberg form of a complex matrix by panels.
 TYPED_TEST(Eigen, GeneralSolverWorksAtLargeOrders) {
-  for (const int32_t n : {100, 130, 400}) {
+  for (const int32_t n : {100, 130, kLeastForHessenbergPanels - 1, kLeastForHessenbergPanels + 37}) {
     for (const auto& kind : PanelKinds<TypeParam>(n)) {
       SCOPED_TRACE(kind.name);
       // The first eigenvalue of a large graded matrix takes the real solver more than its 40 iterations.

@@ -11,6 +11,7 @@
 #include "linalg/eigen.h"
 #include "linalg/general_eigen.h"
 #include "linalg/orthogonal.h"
+#include "linalg/panel_reductions.h"
 
 namespace quern {
 namespace {
@@ -21,10 +22,12 @@ using Reduction = EigenReduction<Complex>;
 constexpr int32_t kIterationsPerEigenvalue = 30;
 constexpr int32_t kExceptionalPeriod = 10;
 
-// `scratch` is null or has room for ExpandReflectorsInBlocks.
-void ReduceToHessenberg(const Reduction& h, Complex* scratch) {
+// `panel` is null or has room for HessenbergByPanels, and `scratch` for ExpandReflectorsInBlocks.
+void ReduceToHessenberg(const Reduction& h, Complex* panel, Complex* scratch) {
   Complex* const u = h.work;
-  for (int32_t m = h.low + 1; m < h.high; ++m) {
+  const int32_t start =
+      panel ? HessenbergByPanels(h.matrix.data(), h.n, h.stride, h.low, h.high, h.zt.data(), panel) : h.low + 1;
+  for (int32_t m = start; m < h.high; ++m) {
     const int32_t length = h.high - m + 1;
     for (int32_t i = 0; i < length; ++i) u[i] = std::exchange(h(m + i, m - 1), 0);
     h(m, m - 1) = MakeReflector(u, length);
@@ -159,8 +162,10 @@ ErrorCode Triangularise(Reduction& h) {
   // Without it the vectors would differ in their last bits, so its lack is an error like any other.
   const int64_t expansion_size = h.zt ? BlockExpansionSize(h.n, h.n) : 0;
   const Scratch<Complex> expansion = expansion_size > 0 ? Scratch<Complex>(expansion_size) : Scratch<Complex>();
-  if (expansion_size > 0 && !expansion) return kErrOutOfMemory;
-  ReduceToHessenberg(h, expansion.data());
+  const bool by_panels = h.BlockSize() >= kLeastForHessenbergPanels;
+  const Scratch<Complex> panel = by_panels ? Scratch<Complex>(HessenbergPanelSize(h.n)) : Scratch<Complex>();
+  if ((expansion_size > 0 && !expansion) || (by_panels && !panel)) return kErrOutOfMemory;
+  ReduceToHessenberg(h, panel.data(), expansion.data());
   MakeSubdiagonalReal(h);
   QUERN_TRY(ReduceToTriangle(h));
   h.least_pivot = -kEpsilon * h.SumOfMagnitudes(0);

@@ -26,4 +26,17 @@ int64_t TridiagonalPanelSize(int32_t n);
 template <class T>
 int32_t TridiagonaliseByPanels(T* m, int32_t n, int32_t stride, T* subdiagonal, T* work);
 
+// The order from which the complex general solver reaches the Hessenberg form by panels.
+inline constexpr int32_t kLeastForHessenbergPanels = 384;
+
+// The elements of scratch that HessenbergByPanels takes for a matrix of order n.
+int64_t HessenbergPanelSize(int32_t n);
+
+// The n × n A has rows `stride` apart and is reduced on its rows and columns low … high, as the reduction one reflector
+// at a time does it: for each m from low + 1 on, column m − 1 of A from row m on becomes a multiple of the first axis,
+// by the reflector (orthogonal.h) that is then written into row m of `reflectors` from its diagonal on, unless that
+// is null, and A becomes H·A·H. Returns the m from which the rest is to be reduced one reflector at a time.
+template <class T>
+int32_t HessenbergByPanels(T* a, int32_t n, int32_t stride, int32_t low, int32_t high, T* reflectors, T* work);
+
 }  // namespace quern
