@@ -122,8 +122,9 @@ TYPED_TEST(Eigen, HermitianSolverWorksAcrossBlocksOfReflectors) {
   }
 }
 
-// Matrices of order n for the reductions by panels: random, graded over twelve decades, with a cluster of eigenvalues
-// within 1e-11 of 1, and with its last rows and columns zero, which makes reflectors of zeros inside a panel.
+// Matrices of order n for the reductions by panels: random, graded over six decades, with a cluster of eigenvalues
+// within 1e-11 of 1, with its last rows and columns zero, which makes reflectors of zeros inside a panel, and with an
+// eigenvalue for the balancing to isolate at either end.
 template <class T>
 std::vector<MatrixKind<T>> PanelKinds(int32_t n) {
   const Matrix<T> a = Random(n).Values<T>(n, n);
@@ -133,7 +134,9 @@ std::vector<MatrixKind<T>> PanelKinds(int32_t n) {
   return {kind("random", [&](int32_t i, int32_t j) { return a(i, j); }),
           kind("graded", [&](int32_t i, int32_t j) { return a(i, j) * std::pow(10.0, -6.0 * (i + j) / n); }),
           kind("clustered", [&](int32_t i, int32_t j) { return (i == j ? T(1.0) : T{}) + 1e-11 * a(i, j); }),
-          kind("zero below", [&](int32_t i, int32_t j) { return std::max(i, j) < n / 3 ? a(i, j) : T{}; })};
+          kind("zero below", [&](int32_t i, int32_t j) { return std::max(i, j) < n / 3 ? a(i, j) : T{}; }),
+          kind("isolated",
+               [&](int32_t i, int32_t j) { return (j == 0 && i > 0) || (i == n - 1 && j < i) ? T{} : a(i, j); })};
 }
 
 // A·B a row of B at a time, which large orders need for the tests to take seconds, not minutes.
