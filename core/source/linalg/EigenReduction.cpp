@@ -137,10 +137,17 @@ struct TriangularEigenvector {
 
   bool EndsPair(int32_t i) const { return !kIsComplex<T> && h.spectrum[i].im < 0; }
 
-  // Σ H(i, j)·x[j] from column `first` on.
+  // Σ H(i, j)·x[j] from column `first` on, in interleaved partial sums, which do not wait for one another.
   Complex KnownTerms(int32_t i, int32_t first) const {
-    Complex sum = 0;
-    for (int32_t j = first; j <= last; ++j) sum = MulAdd(h(i, j), x[j], sum);
+    constexpr int32_t kChains = 4;
+    Complex sums[kChains] = {};
+    const T* const row = h.Row(i);
+    int32_t j = first;
+    for (; j + kChains <= last + 1; j += kChains) {
+      for (int32_t c = 0; c < kChains; ++c) sums[c] = MulAdd(row[j + c], x[j + c], sums[c]);
+    }
+    Complex sum = (sums[0] + sums[2]) + (sums[1] + sums[3]);
+    for (; j <= last; ++j) sum = MulAdd(row[j], x[j], sum);
     return sum;
   }
 
