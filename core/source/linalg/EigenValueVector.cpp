@@ -37,11 +37,14 @@ void ReduceToHessenberg(const Reduction& h) {
     ChoosePivot(h, m);
     if (h(m, m - 1) == 0) continue;
     const int32_t below = h.high - m;
+    for (int32_t i = m + 1; i <= h.high; ++i) multipliers[i] = std::exchange(h(i, m - 1), 0) / h(m, m - 1);
+    // Each row below m takes its elimination and then its part of the column operation while it is in the cache. Row
+    // m takes its part last, since every elimination reads it.
     for (int32_t i = m + 1; i <= h.high; ++i) {
-      multipliers[i] = std::exchange(h(i, m - 1), 0) / h(m, m - 1);
       if (multipliers[i] != 0) AddMultiple(-multipliers[i], &h(m, m), h.n - m, &h(i, m));
+      h(i, m) += InnerProduct(multipliers + m + 1, &h(i, m + 1), below);
     }
-    for (int32_t i = 0; i <= h.high; ++i) h(i, m) += InnerProduct(multipliers + m + 1, &h(i, m + 1), below);
+    for (int32_t i = 0; i <= m; ++i) h(i, m) += InnerProduct(multipliers + m + 1, &h(i, m + 1), below);
     if (h.zt) std::copy_n(multipliers + m + 1, below, h.zt + m * h.n + m + 1);
   }
   for (int32_t i = 0; h.zt && i < h.n; ++i) h.zt[i * h.n + i] = 1;
