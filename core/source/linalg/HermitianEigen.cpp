@@ -75,7 +75,7 @@ int32_t Tridiagonalise(const T* a, const Tridiagonal<T>& t, T* block, T* panel, 
   T* const b = block + n;
   T* const product = b + n * n;
   T* const phases = product + n;
-  T* const below = phases + n;  // What each reflector leaves under the diagonal.
+  T* const below = phases + n;  // What each reflector of a panel leaves under the diagonal.
   std::fill(block, product, T{});
   for (int32_t i = 0; i < n; ++i) {
     const T* const diagonal = a + (n - 1 - i) * (n + 1);
@@ -85,17 +85,19 @@ int32_t Tridiagonalise(const T* a, const Tridiagonal<T>& t, T* block, T* panel, 
   const int32_t exponent = ScaleIntoRange(b, n * n);
 
   // Each column of b, from the diagonal down, is one of M.
-  for (int32_t i = panel ? TridiagonaliseByPanels(b, n, n, below, panel) : 0; i + 1 < n; ++i) {
+  const int32_t start = panel ? TridiagonaliseByPanels(b, n, n, below, panel) : 0;
+  phases[0] = 1;
+  const auto record = [&](int32_t i, T subdiagonal) {
+    t.e[n - 2 - i] = kIsComplex<T> ? Abs(subdiagonal) : Re(subdiagonal);
+    phases[i + 1] = kIsComplex<T> && subdiagonal != 0 ? UnitPhase(phases[i] * UnitPhase(subdiagonal)) : 1;
+  };
+  for (int32_t i = 0; i < start; ++i) record(i, below[i]);
+  for (int32_t i = start; i + 1 < n; ++i) {
     T* const u = b + i * n + i + 1;
     const int32_t length = n - 1 - i;
     const bool reflect = kIsComplex<T> || length > 1;
-    below[i] = reflect ? MakeReflector(u, length, kIsComplex<T> ? 1 : -1) : std::exchange(u[0], 0);
+    record(i, reflect ? MakeReflector(u, length, kIsComplex<T> ? 1 : -1) : std::exchange(u[0], 0));
     ReflectBothSides(u, length, u + n, n + 1, product);
-  }
-  phases[0] = 1;
-  for (int32_t i = 0; i + 1 < n; ++i) {
-    t.e[n - 2 - i] = kIsComplex<T> ? Abs(below[i]) : Re(below[i]);
-    phases[i + 1] = kIsComplex<T> && below[i] != 0 ? UnitPhase(phases[i] * UnitPhase(below[i])) : 1;
   }
   t.e[n - 1] = 0;
   for (int32_t i = 0; i < n; ++i) t.d[n - 1 - i] = Re(b[i * n + i]);
