@@ -12,6 +12,7 @@
 #include "linalg/general_eigen.h"
 #include "linalg/orthogonal.h"
 #include "linalg/panel_reductions.h"
+#include "platform/simd.h"
 
 namespace quern {
 namespace {
@@ -94,9 +95,26 @@ double ExceptionalShift(const Reduction& h, int32_t last) {
   return std::abs(h(last, last - 1).re) + (last > 1 ? std::abs(h(last - 1, last - 2).re) : 0);
 }
 
+// Rotate for adjacent pairs, the lanes of a vector at a time, with the same operations on each part.
+int32_t RotateInLanes(Complex c, double s, Complex* __restrict x, Complex* __restrict y, int32_t count) {
+  constexpr int32_t kPerVector = kLanes / 2;
+  const Lanes real = Broadcast(c.re), imaginary = Broadcast(c.im), sine = Broadcast(s), minus_sine = Broadcast(-s);
+  int32_t i = 0;
+  for (; i + kPerVector <= count; i += kPerVector) {
+    double* const first = Parts(x + i);
+    double* const second = Parts(y + i);
+    const Lanes a = LoadLanes(first), b = LoadLanes(second);
+    const Lanes ca = MulAdd(real, a, NegateReal(imaginary * SwapParts(a)));
+    const Lanes conj_cb = MulAdd(real, b, Lanes{} - NegateReal(imaginary * SwapParts(b)));
+    StoreLanes(MulAdd(sine, b, ca), first);
+    StoreLanes(MulAdd(minus_sine, a, conj_cb), second);
+  }
+  return i;
+}
+
 // (x, y) ← (c·x + s·y, conj(c)·y − s·x) for `count` pairs that are `step` apart.
 void Rotate(Complex c, double s, Complex* __restrict x, Complex* __restrict y, int32_t count, int64_t step) {
-  for (int32_t i = 0; i < count; ++i) {
+  for (int32_t i = step == 1 ? RotateInLanes(c, s, x, y, count) : 0; i < count; ++i) {
     const Complex first = x[i * step], second = y[i * step];
     x[i * step] = MulAdd(s, second, c * first);
     y[i * step] = MulAdd(-s, first, Conj(c) * second);
