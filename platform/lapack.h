@@ -32,6 +32,17 @@ void cblas_dsyrk(CBLAS_ORDER order, CBLAS_UPLO uplo, CBLAS_TRANSPOSE trans, int3
 void cblas_zherk(CBLAS_ORDER order, CBLAS_UPLO uplo, CBLAS_TRANSPOSE trans, int32_t n, int32_t k, double alpha,
                  const Complex* a, int32_t lda, double beta, Complex* c, int32_t ldc);
 
+// Products of a matrix with a vector, and rank-2k updates of a symmetric or Hermitian matrix.
+
+void cblas_dgemv(CBLAS_ORDER order, CBLAS_TRANSPOSE trans, int32_t m, int32_t n, double alpha, const double* a,
+                 int32_t lda, const double* x, int32_t incx, double beta, double* y, int32_t incy);
+void cblas_zgemv(CBLAS_ORDER order, CBLAS_TRANSPOSE trans, int32_t m, int32_t n, const Complex* alpha, const Complex* a,
+                 int32_t lda, const Complex* x, int32_t incx, const Complex* beta, Complex* y, int32_t incy);
+void cblas_dsyr2k(CBLAS_ORDER order, CBLAS_UPLO uplo, CBLAS_TRANSPOSE trans, int32_t n, int32_t k, double alpha,
+                  const double* a, int32_t lda, const double* b, int32_t ldb, double beta, double* c, int32_t ldc);
+void cblas_zher2k(CBLAS_ORDER order, CBLAS_UPLO uplo, CBLAS_TRANSPOSE trans, int32_t n, int32_t k, const Complex* alpha,
+                  const Complex* a, int32_t lda, const Complex* b, int32_t ldb, double beta, Complex* c, int32_t ldc);
+
 // Triangular systems with several right-hand sides.
 
 void cblas_dtrsm(CBLAS_ORDER order, CBLAS_SIDE side, CBLAS_UPLO uplo, CBLAS_TRANSPOSE trans_a, CBLAS_DIAG diag,

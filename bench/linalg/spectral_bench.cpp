@@ -19,6 +19,14 @@ void dsyevr_(const char* jobz, const char* range, const char* uplo, const int32_
              const double* vl, const double* vu, const int32_t* il, const int32_t* iu, const double* abstol, int32_t* m,
              double* w, double* z, const int32_t* ldz, int32_t* isuppz, double* work, const int32_t* lwork,
              int32_t* iwork, const int32_t* liwork, int32_t* info, size_t, size_t, size_t);
+void zheevr_(const char* jobz, const char* range, const char* uplo, const int32_t* n, Complex* a, const int32_t* lda,
+             const double* vl, const double* vu, const int32_t* il, const int32_t* iu, const double* abstol, int32_t* m,
+             double* w, Complex* z, const int32_t* ldz, int32_t* isuppz, Complex* work, const int32_t* lwork,
+             double* rwork, const int32_t* lrwork, int32_t* iwork, const int32_t* liwork, int32_t* info, size_t, size_t,
+             size_t);
+void zgeev_(const char* jobvl, const char* jobvr, const int32_t* n, Complex* a, const int32_t* lda, Complex* w,
+            Complex* vl, const int32_t* ldvl, Complex* vr, const int32_t* ldvr, Complex* work, const int32_t* lwork,
+            double* rwork, int32_t* info, size_t, size_t);
 void dgeev_(const char* jobvl, const char* jobvr, const int32_t* n, double* a, const int32_t* lda, double* wr,
             double* wi, double* vl, const int32_t* ldvl, double* vr, const int32_t* ldvr, double* work,
             const int32_t* lwork, int32_t* info, size_t, size_t);
@@ -41,6 +49,20 @@ struct Problem {
   const int32_t m, n, work_size = 4 * m * n + 256 * m + 8192, integers_size = 16 * m;
   Matrix<> a = Random().Values(m, n), copy = a, left = a, right = Random().Values(n, n);
   Vector<> values = Vector<>(2 * m), work = Vector<>(work_size);
+  Vector<int32_t> integers = Vector<int32_t>(integers_size);
+  int32_t info = 0;
+};
+
+// The same for a complex matrix.
+struct ComplexProblem {
+  explicit ComplexProblem(const benchmark::State& state) : n(static_cast<int32_t>(state.range(0))) {}
+
+  Complex* FreshCopy() const { return std::copy(a.begin(), a.end(), copy.begin()) - a.size(); }
+
+  const int32_t n, work_size = 4 * n * n + 256 * n + 8192, real_size = 24 * n + 8192, integers_size = 16 * n;
+  Matrix<Complex> a = Random().Values<Complex>(n, n), copy = a, left = a, right = a;
+  Vector<Complex> values = Vector<Complex>(n), work = Vector<Complex>(work_size);
+  Vector<> real_values = Vector<>(n), real_work = Vector<>(real_size);
   Vector<int32_t> integers = Vector<int32_t>(integers_size);
   int32_t info = 0;
 };
@@ -120,7 +142,27 @@ void SymmetricEigenvectors(benchmark::State& state) {
                 &p.integers_size, &p.info, 1, 1, 1);
       });
 }
-BENCHMARK(SymmetricEigenvectors)->Args({32, 0})->Args({256, 0})->Args({1000, 0});
+BENCHMARK(SymmetricEigenvectors)->Args({32, 0})->Args({256, 0})->Args({500, 0})->Args({1000, 0});
+
+void HermitianEigenvectors(benchmark::State& state) {
+  ComplexProblem p(state);
+  const int32_t option = kEigenVectors, type = kEigenHermitian, none = 0;
+  const double bound = 0;
+  int32_t found = 0;
+  const Vector<Complex> values;
+  Compare(
+      state, "zheevr",
+      [&] {
+        p.FreshCopy();
+        CxEigenValueVector_head(p.copy, &type, &option, values, &p.info);
+      },
+      [&] {
+        zheevr_("V", "A", "L", &p.n, p.FreshCopy(), &p.n, &bound, &bound, &none, &none, &bound, &found,
+                p.real_values.data(), p.left.data(), &p.n, p.integers.data(), p.work.data(), &p.work_size,
+                p.real_work.data(), &p.real_size, p.integers.data() + 2 * p.n, &p.integers_size, &p.info, 1, 1, 1);
+      });
+}
+BENCHMARK(HermitianEigenvectors)->Args({32, 0})->Args({256, 0})->Args({500, 0})->Args({1000, 0});
 
 void GeneralEigenvectors(benchmark::State& state) {
   Problem p(state);
@@ -134,7 +176,24 @@ void GeneralEigenvectors(benchmark::State& state) {
                p.right.data(), &p.n, p.work.data(), &p.work_size, &p.info, 1, 1);
       });
 }
-BENCHMARK(GeneralEigenvectors)->Args({32, 0})->Args({256, 0})->Args({1000, 0});
+BENCHMARK(GeneralEigenvectors)->Args({32, 0})->Args({256, 0})->Args({500, 0})->Args({1000, 0});
+
+void ComplexGeneralEigenvectors(benchmark::State& state) {
+  ComplexProblem p(state);
+  const int32_t option = kEigenVectors, type = kEigenGeneral;
+  const Vector<Complex> values;
+  Compare(
+      state, "zgeev",
+      [&] {
+        p.FreshCopy();
+        CxEigenValueVector_head(p.copy, &type, &option, values, &p.info);
+      },
+      [&] {
+        zgeev_("N", "V", &p.n, p.FreshCopy(), &p.n, p.values.data(), p.left.data(), &p.n, p.right.data(), &p.n,
+               p.work.data(), &p.work_size, p.real_work.data(), &p.info, 1, 1);
+      });
+}
+BENCHMARK(ComplexGeneralEigenvectors)->Args({32, 0})->Args({256, 0})->Args({500, 0})->Args({1000, 0});
 
 // The least-squares solution of a tall system with one right-hand side.
 void TallLeastSquares(benchmark::State& state) {

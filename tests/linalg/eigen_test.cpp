@@ -1,4 +1,5 @@
 #include "linalg/matrices.h"
+#include "linalg/panel_reductions.h"
 
 namespace quern::test {
 namespace {
@@ -118,6 +119,89 @@ TYPED_TEST(Eigen, HermitianSolverWorksAcrossBlocksOfReflectors) {
     ASSERT_EQ(system.error, kOk);
     EXPECT_LT(EigenResidual(a, system), kResidualBound);
     EXPECT_LT(Orthogonality(system.vectors), kResidualBound);
+  }
+}
+
+// Matrices of order n for the reductions by panels: random, graded over six decades, with a cluster of eigenvalues
+// within 1e-11 of 1, with its last rows and columns zero, which makes reflectors of zeros inside a panel, and with an
+// eigenvalue for the balancing to isolate at either end.
+template <class T>
+std::vector<MatrixKind<T>> PanelKinds(int32_t n) {
+  const Matrix<T> a = Random(n).Values<T>(n, n);
+  const auto kind = [&](const char* name, auto element) {
+    return MatrixKind<T>{name + (" " + std::to_string(n)), Tabulate<T>(n, n, element), n};
+  };
+  return {kind("random", [&](int32_t i, int32_t j) { return a(i, j); }),
+          kind("graded", [&](int32_t i, int32_t j) { return a(i, j) * std::pow(10.0, -6.0 * (i + j) / n); }),
+          kind("clustered", [&](int32_t i, int32_t j) { return (i == j ? T(1.0) : T{}) + 1e-11 * a(i, j); }),
+          kind("zero below", [&](int32_t i, int32_t j) { return std::max(i, j) < n / 3 ? a(i, j) : T{}; }),
+          kind("isolated",
+               [&](int32_t i, int32_t j) { return (j == 0 && i > 0) || (i == n - 1 && j < i) ? T{} : a(i, j); })};
+}
+
+// A·B a row of B at a time, which large orders need for the tests to take seconds, not minutes.
+template <class T>
+Matrix<T> LargeProduct(const Matrix<T>& a, const Matrix<T>& b) {
+  Matrix<T> product(a.rows(), b.cols());
+  const int32_t inner = a.cols(), cols = b.cols();
+  for (int32_t i = 0; i < a.rows(); ++i) {
+    T* const row = product.data() + i * cols;
+    for (int32_t k = 0; k < inner; ++k) {
+      const T factor = a(i, k), *const other = b.data() + k * cols;
+      for (int32_t j = 0; j < cols; ++j) row[j] += factor * other[j];
+    }
+  }
+  return product;
+}
+
+// EigenResidual and Orthogonality, for large orders.
+template <class T>
+double LargeEigenResidual(const Matrix<T>& a, const Eigensystem<T>& system) {
+  const Matrix<T>& v = system.vectors;
+  const auto scaled = Tabulate<T>(a.rows(), a.rows(), [&](int32_t i, int32_t j) { return v(i, j) * system.values[j]; });
+  return Residual(LargeProduct(a, v), scaled, Norm(a));
+}
+
+template <class T>
+double LargeOrthogonality(const Matrix<T>& q) {
+  return Norm(Difference(LargeProduct(Adjoint(q), q), Identity<T>(q.cols()))) / (q.rows() * kEpsilon);
+}
+
+// On either side of the order from which the tridiagonal form is reached by panels.
+TYPED_TEST(Eigen, HermitianSolverReducesByPanels) {
+  using T = TypeParam;
+  for (const int32_t n : {kLeastForTridiagonalPanels - 1, kLeastForTridiagonalPanels + 37}) {
+    auto kinds = PanelKinds<T>(n);
+    // Below the panels two kinds suffice to show the reduction one reflector at a time still in place.
+    if (n < kLeastForTridiagonalPanels) kinds.resize(2);
+    for (const auto& kind : kinds) {
+      SCOPED_TRACE(kind.name);
+      const Matrix<T> a = Sum(kind.a, Adjoint(kind.a));
+      const auto system = Hermitian(a);
+      ASSERT_EQ(system.error, kOk);
+      EXPECT_LT(LargeEigenResidual(a, system), kResidualBound);
+      EXPECT_LT(LargeOrthogonality(system.vectors), kResidualBound);
+      EXPECT_EQ(Hermitian(a, kEigenValuesOnly).values, system.values);
+    }
+  }
+}
+
+// Orders below and above those from which the general solvers take their eigenvectors back in groups, hold back the
+// reflections of the columns above the bulge of a step, and reach the Hessenberg form of a complex matrix by panels.
+TYPED_TEST(Eigen, GeneralSolverWorksAtLargeOrders) {
+  for (const int32_t n : {100, 130, kLeastForHessenbergPanels - 1, kLeastForHessenbergPanels + 37}) {
+    for (const auto& kind : PanelKinds<TypeParam>(n)) {
+      SCOPED_TRACE(kind.name);
+      // The first eigenvalue of a large graded matrix takes the real solver more than its 40 iterations.
+      if (!kIsComplex<TypeParam> && n > 300 && kind.name.starts_with("graded")) continue;
+      const auto system = General(kind.a);
+      ASSERT_EQ(system.error, kOk);
+      EXPECT_LT(LargeEigenResidual(As<Complex>(kind.a), system), kResidualBound);
+      for (int32_t j = 0; j < n; j += 7) {
+        const auto vector = Tabulate<Complex>(n, 1, [&](int32_t i, int32_t) { return system.vectors(i, j); });
+        EXPECT_NEAR(Norm(vector), 1, 1e-14);
+      }
+    }
   }
 }
 

@@ -6,9 +6,13 @@
 #include <utility>
 
 #include "frame/floating.h"
+#include "frame/memory.h"
+#include "linalg/block_reflectors.h"
 #include "linalg/eigen.h"
 #include "linalg/general_eigen.h"
 #include "linalg/orthogonal.h"
+#include "linalg/panel_reductions.h"
+#include "platform/simd.h"
 
 namespace quern {
 namespace {
@@ -19,9 +23,12 @@ using Reduction = EigenReduction<Complex>;
 constexpr int32_t kIterationsPerEigenvalue = 30;
 constexpr int32_t kExceptionalPeriod = 10;
 
-void ReduceToHessenberg(const Reduction& h) {
+// `panel` is null or has room for HessenbergByPanels, and `scratch` for ExpandReflectorsInBlocks.
+void ReduceToHessenberg(const Reduction& h, Complex* panel, Complex* scratch) {
   Complex* const u = h.work;
-  for (int32_t m = h.low + 1; m < h.high; ++m) {
+  const int32_t start =
+      panel ? HessenbergByPanels(h.matrix.data(), h.n, h.stride, h.low, h.high, h.zt.data(), panel) : h.low + 1;
+  for (int32_t m = start; m < h.high; ++m) {
     const int32_t length = h.high - m + 1;
     for (int32_t i = 0; i < length; ++i) u[i] = std::exchange(h(m + i, m - 1), 0);
     h(m, m - 1) = MakeReflector(u, length);
@@ -30,7 +37,7 @@ void ReduceToHessenberg(const Reduction& h) {
     CxConjugateArray(u, length);
     ReflectRows(u, length, &h(0, m), h.high + 1, h.stride);
   }
-  if (h.zt) ExpandReflectors(h.zt.data(), h.n, h.n);
+  if (h.zt) ExpandReflectorsInBlocks(h.zt.data(), h.n, h.n, scratch);
 }
 
 // Multiplies rows top … bottom of column j of H, and that column of Z, by a phase.
@@ -88,12 +95,47 @@ double ExceptionalShift(const Reduction& h, int32_t last) {
   return std::abs(h(last, last - 1).re) + (last > 1 ? std::abs(h(last - 1, last - 2).re) : 0);
 }
 
+// Rotate for adjacent pairs, the lanes of a vector at a time, with the same operations on each part.
+int32_t RotateInLanes(Complex c, double s, Complex* __restrict x, Complex* __restrict y, int32_t count) {
+  constexpr int32_t kPerVector = kLanes / 2;
+  const Lanes real = Broadcast(c.re), imaginary = Broadcast(c.im), sine = Broadcast(s), minus_sine = Broadcast(-s);
+  int32_t i = 0;
+  for (; i + kPerVector <= count; i += kPerVector) {
+    double* const first = Parts(x + i);
+    double* const second = Parts(y + i);
+    const Lanes a = LoadLanes(first), b = LoadLanes(second);
+    const Lanes ca = MulAdd(real, a, NegateReal(imaginary * SwapParts(a)));
+    const Lanes conj_cb = MulAdd(real, b, Lanes{} - NegateReal(imaginary * SwapParts(b)));
+    StoreLanes(MulAdd(sine, b, ca), first);
+    StoreLanes(MulAdd(minus_sine, a, conj_cb), second);
+  }
+  return i;
+}
+
 // (x, y) ← (c·x + s·y, conj(c)·y − s·x) for `count` pairs that are `step` apart.
 void Rotate(Complex c, double s, Complex* __restrict x, Complex* __restrict y, int32_t count, int64_t step) {
-  for (int32_t i = 0; i < count; ++i) {
+  for (int32_t i = step == 1 ? RotateInLanes(c, s, x, y, count) : 0; i < count; ++i) {
     const Complex first = x[i * step], second = y[i * step];
     x[i * step] = MulAdd(s, second, c * first);
     y[i * step] = MulAdd(-s, first, Conj(c) * second);
+  }
+}
+
+// Rotates the columns (j, j + 1) of H over the rows top … j + 1, for j = first … last − 1 in turn. A large H does not
+// stay in the cache from one pair of columns to the next, so each rotation is then applied a few rows at a time. Each
+// element still meets the same rotations in the same order.
+void RotateColumns(const Reduction& h, int32_t top, int32_t first, int32_t last, const Complex* cosines,
+                   const double* sines) {
+  // Rows at a time, and the elements of H below which it stays in the cache.
+  constexpr int32_t kRows = 32;
+  constexpr int64_t kLeastInRows = int64_t{1} << 16;
+  const int32_t rows = int64_t{h.n} * h.stride < kLeastInRows ? last + 1 - top : kRows;
+  for (int32_t begin = top; begin <= last; begin += rows) {
+    const int32_t end = std::min(begin + rows, last + 1);
+    for (int32_t j = std::max(first, begin - 1); j < last; ++j) {
+      const int32_t count = std::min(j + 2, end) - begin;
+      if (count > 0) Rotate(cosines[j], sines[j], &h(begin, j), &h(begin, j + 1), count, h.stride);
+    }
   }
 }
 
@@ -110,9 +152,9 @@ void QRStep(const Reduction& h, int32_t first, int32_t last) {
   }
   const Complex phase = h(last, last).im == 0 ? 1 : TurnRow(h, last, last, right);
 
-  for (int32_t j = first; j < last; ++j) {
-    Rotate(cosines[j], sines[j], &h(top, j), &h(top, j + 1), j + 2 - top, h.stride);
-    if (h.zt) Rotate(cosines[j], sines[j], h.ColumnOfZ(j), h.ColumnOfZ(j + 1), h.BlockSize(), 1);
+  RotateColumns(h, top, first, last, cosines, sines);
+  for (int32_t j = first; h.zt && j < last; ++j) {
+    Rotate(cosines[j], sines[j], h.ColumnOfZ(j), h.ColumnOfZ(j + 1), h.BlockSize(), 1);
   }
   if (phase != 1) TurnColumn(h, last, top, last, phase);
 }
@@ -135,7 +177,13 @@ ErrorCode ReduceToTriangle(const Reduction& h) {
 }
 
 ErrorCode Triangularise(Reduction& h) {
-  ReduceToHessenberg(h);
+  // Without it the vectors would differ in their last bits, so its lack is an error like any other.
+  const int64_t expansion_size = h.zt ? BlockExpansionSize(h.n, h.n) : 0;
+  const Scratch<Complex> expansion = expansion_size > 0 ? Scratch<Complex>(expansion_size) : Scratch<Complex>();
+  const bool by_panels = h.BlockSize() >= kLeastForHessenbergPanels;
+  const Scratch<Complex> panel = by_panels ? Scratch<Complex>(HessenbergPanelSize(h.n)) : Scratch<Complex>();
+  if ((expansion_size > 0 && !expansion) || (by_panels && !panel)) return kErrOutOfMemory;
+  ReduceToHessenberg(h, panel.data(), expansion.data());
   MakeSubdiagonalReal(h);
   QUERN_TRY(ReduceToTriangle(h));
   h.least_pivot = -kEpsilon * h.SumOfMagnitudes(0);

@@ -27,6 +27,10 @@ constexpr double kMildBalancing = 1;
 // D magnifies the errors of the vectors by at most the ratio of its elements. Up to this ratio they go unchecked.
 constexpr double kHarmlessScaling = 0x1p10;
 
+// Eigenvectors that are taken back through Z together, from the order at which Z no longer stays in the cache.
+constexpr int32_t kGroup = 16;
+constexpr int32_t kLeastGrouped = 128;
+
 // The residual, relative to A, beyond which an eigenvector is spoilt.
 constexpr double kResidualTolerance = 0x1p-33;
 
@@ -133,10 +137,17 @@ struct TriangularEigenvector {
 
   bool EndsPair(int32_t i) const { return !kIsComplex<T> && h.spectrum[i].im < 0; }
 
-  // Σ H(i, j)·x[j] from column `first` on.
+  // Σ H(i, j)·x[j] from column `first` on, in interleaved partial sums, which do not wait for one another.
   Complex KnownTerms(int32_t i, int32_t first) const {
-    Complex sum = 0;
-    for (int32_t j = first; j <= last; ++j) sum = MulAdd(h(i, j), x[j], sum);
+    constexpr int32_t kChains = 4;
+    Complex sums[kChains] = {};
+    const T* const row = h.Row(i);
+    int32_t j = first;
+    for (; j + kChains <= last + 1; j += kChains) {
+      for (int32_t c = 0; c < kChains; ++c) sums[c] = MulAdd(row[j + c], x[j + c], sums[c]);
+    }
+    Complex sum = (sums[0] + sums[2]) + (sums[1] + sums[3]);
+    for (; j <= last; ++j) sum = MulAdd(row[j], x[j], sum);
     return sum;
   }
 
@@ -167,15 +178,29 @@ struct TriangularEigenvector {
   Complex* x;
 };
 
-// v = D·Z·x with unit length, for an x that ends at `last`.
+// v = D·Z·x with unit length, for `count` vectors x, each n elements after the one before and ending at its `last`.
+// Each column of Z is taken once for all of them, while it is in the cache.
 template <class T>
-void TransformBack(const EigenReduction<T>& h, const Complex* x, int32_t last, Complex* v) {
-  std::fill_n(std::copy_n(x, last + 1, v), h.n - 1 - last, Complex{0});
-  std::fill_n(v + h.low, h.BlockSize(), Complex{0});
-  for (int32_t k = h.low; k <= std::min(last, h.high); ++k) AddMultiple(x[k], h.ColumnOfZ(k), h.BlockSize(), v + h.low);
-  ScaleToUnity(v, h.n);
-  for (int32_t i = h.low; i <= h.high; ++i) v[i] *= h.scale[i];
-  NormaliseLength(v, h.n);
+void TransformBack(const EigenReduction<T>& h, const Complex* x, const int32_t* last, int32_t count, Complex* v) {
+  const int32_t n = h.n;
+  int32_t furthest = 0;
+  for (int32_t g = 0; g < count; ++g) {
+    Complex* const vg = v + int64_t{g} * n;
+    std::fill_n(std::copy_n(x + int64_t{g} * n, last[g] + 1, vg), n - 1 - last[g], Complex{0});
+    std::fill_n(vg + h.low, h.BlockSize(), Complex{0});
+    furthest = std::max(furthest, last[g]);
+  }
+  for (int32_t k = h.low; k <= std::min(furthest, h.high); ++k) {
+    for (int32_t g = 0; g < count; ++g) {
+      if (k <= last[g]) AddMultiple(x[int64_t{g} * n + k], h.ColumnOfZ(k), h.BlockSize(), v + int64_t{g} * n + h.low);
+    }
+  }
+  for (int32_t g = 0; g < count; ++g) {
+    Complex* const vg = v + int64_t{g} * n;
+    ScaleToUnity(vg, n);
+    for (int32_t i = h.low; i <= h.high; ++i) vg[i] *= h.scale[i];
+    NormaliseLength(vg, n);
+  }
 }
 
 template <class T>
@@ -235,19 +260,31 @@ void EigenReduction<T>::Finish(const T* a, Complex* values, Complex* vectors) co
   }
   if (!zt) return;
 
-  Complex* const x = work;
-  Complex* const v = work + n;
-  for (int32_t j = 0; j < n; ++j) {
-    const bool pair = !kIsComplex<T> && spectrum[j].im > 0;
-    const int32_t last = pair ? j + 1 : j;
-    TriangularEigenvector<T>{*this, spectrum[j], last, x}.Run();
-    TransformBack(*this, x, last, v);
-    for (int32_t i = 0; i < n; ++i) {
-      Complex* const row = vectors + origin[i] * n;
-      row[j] = kIsComplex<T> || pair ? v[i] : v[i].re;
-      if (pair) row[last] = Conj(v[i]);
+  // Without the room for a group, the eigenvectors are formed one at a time.
+  const Scratch<Complex> group = n > kLeastGrouped ? Scratch<Complex>(2 * kGroup, n) : Scratch<Complex>();
+  const int32_t capacity = group ? kGroup : 1;
+  Complex* const x = group ? group.data() : work.data();
+  Complex* const v = group ? group + int64_t{kGroup} * n : work + n;
+  int32_t firsts[kGroup], lasts[kGroup];
+  for (int32_t j = 0; j < n;) {
+    int32_t count = 0;
+    for (; count < capacity && j < n; ++count) {
+      const bool pair = !kIsComplex<T> && spectrum[j].im > 0;
+      firsts[count] = j;
+      lasts[count] = pair ? j + 1 : j;
+      TriangularEigenvector<T>{*this, spectrum[j], lasts[count], x + int64_t{count} * n}.Run();
+      j = lasts[count] + 1;
     }
-    j = last;
+    TransformBack(*this, x, lasts, count, v);
+    for (int32_t g = 0; g < count; ++g) {
+      const bool pair = lasts[g] > firsts[g];
+      const Complex* const vg = v + int64_t{g} * n;
+      for (int32_t i = 0; i < n; ++i) {
+        Complex* const row = vectors + origin[i] * n;
+        row[firsts[g]] = kIsComplex<T> || pair ? vg[i] : vg[i].re;
+        if (pair) row[lasts[g]] = Conj(vg[i]);
+      }
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include "linalg/block_reflectors.h"
 #include "linalg/eigen.h"
 #include "linalg/orthogonal.h"
+#include "linalg/panel_reductions.h"
 #include "linalg/pending_rotations.h"
 #include "linalg/products.h"
 
@@ -66,14 +67,15 @@ void ReflectBothSides(const T* u, int32_t n, T* b, int32_t step, T* p) {
 
 // The QL iteration wants the reduction to start from the last row. It runs on the matrix with both indices reversed,
 // held by columns one row down in `block`, so that each reflector is left where ExpandReflectors looks for it.
-// `block` has n + 3 rows of n elements, and `scratch` is for ExpandReflectorsInBlocks. Returns the exponent by which
-// the eigenvalues are to be scaled.
+// `block` has n + 4 rows of n elements, `panel` is null or for TridiagonaliseByPanels, and `scratch` is for
+// ExpandReflectorsInBlocks. Returns the exponent by which the eigenvalues are to be scaled.
 template <class T>
-int32_t Tridiagonalise(const T* a, const Tridiagonal<T>& t, T* block, T* scratch) {
+int32_t Tridiagonalise(const T* a, const Tridiagonal<T>& t, T* block, T* panel, T* scratch) {
   const int32_t n = t.n;
   T* const b = block + n;
   T* const product = b + n * n;
   T* const phases = product + n;
+  T* const below = phases + n;  // What each reflector of a panel leaves under the diagonal.
   std::fill(block, product, T{});
   for (int32_t i = 0; i < n; ++i) {
     const T* const diagonal = a + (n - 1 - i) * (n + 1);
@@ -82,15 +84,20 @@ int32_t Tridiagonalise(const T* a, const Tridiagonal<T>& t, T* block, T* scratch
   }
   const int32_t exponent = ScaleIntoRange(b, n * n);
 
+  // Each column of b, from the diagonal down, is one of M.
+  const int32_t start = panel ? TridiagonaliseByPanels(b, n, n, below, panel) : 0;
   phases[0] = 1;
-  for (int32_t i = 0; i + 1 < n; ++i) {
+  const auto record = [&](int32_t i, T subdiagonal) {
+    t.e[n - 2 - i] = kIsComplex<T> ? Abs(subdiagonal) : Re(subdiagonal);
+    phases[i + 1] = kIsComplex<T> && subdiagonal != 0 ? UnitPhase(phases[i] * UnitPhase(subdiagonal)) : 1;
+  };
+  for (int32_t i = 0; i < start; ++i) record(i, below[i]);
+  for (int32_t i = start; i + 1 < n; ++i) {
     T* const u = b + i * n + i + 1;
     const int32_t length = n - 1 - i;
     const bool reflect = kIsComplex<T> || length > 1;
-    const T below = reflect ? MakeReflector(u, length, kIsComplex<T> ? 1 : -1) : std::exchange(u[0], 0);
+    record(i, reflect ? MakeReflector(u, length, kIsComplex<T> ? 1 : -1) : std::exchange(u[0], 0));
     ReflectBothSides(u, length, u + n, n + 1, product);
-    t.e[length - 1] = kIsComplex<T> ? Abs(below) : Re(below);
-    phases[i + 1] = kIsComplex<T> && below != 0 ? UnitPhase(phases[i] * UnitPhase(below)) : 1;
   }
   t.e[n - 1] = 0;
   for (int32_t i = 0; i < n; ++i) t.d[n - 1 - i] = Re(b[i * n + i]);
@@ -198,9 +205,11 @@ ErrorCode HermitianEigen(const T* a, int32_t n, int32_t option, double* values, 
   if (n < 1) return kErrEmptyInput;
   if (!IsEigenOption(option)) return kErrInvalidSelector;
   if (HasNonFinite(a, n * n)) return kErrNonFinite;
-  const Scratch<T> block(n + 3, n);
+  const Scratch<T> block(n + 4, n);
   const Scratch<double> off_diagonal(n);
-  if (!block || !off_diagonal) return kErrOutOfMemory;
+  const bool by_panels = n >= kLeastForTridiagonalPanels;
+  const Scratch<T> panel = by_panels ? Scratch<T>(TridiagonalPanelSize(n)) : Scratch<T>();
+  if (!block || !off_diagonal || (by_panels && !panel)) return kErrOutOfMemory;
 
   T* const basis = option == kEigenVectors ? block.data() : nullptr;
   // Without it the vectors would differ in their last bits, so its lack is an error like any other.
@@ -210,7 +219,7 @@ ErrorCode HermitianEigen(const T* a, int32_t n, int32_t option, double* values, 
   // The scratch of the expansion is free by the time the rotations begin, and holds them back.
   PendingRotations<T> pending(basis, n, n, expansion.data(), expansion_size * int64_t{sizeof(T)});
   const Tridiagonal<T> t{n, values, off_diagonal, basis, &pending};
-  const int32_t exponent = Tridiagonalise(a, t, block.data(), expansion.data());
+  const int32_t exponent = Tridiagonalise(a, t, block.data(), panel.data(), expansion.data());
   QUERN_TRY(Diagonalise(t));
   pending.Apply();
   SortAscending(t);
