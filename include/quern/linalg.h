@@ -409,7 +409,9 @@ QUERN_API ErrorCode GenLinEqsbySVD2011_head(RealMatrix a, RealVector b, RealVect
 // general solver gives for eigenvalues that each occur many times over, defective or not: Q·diag(1, 2, −1, each n/3
 // times)·Q⁻¹ for a Gaussian Q fails in every trial from n = 120 on (in 2 of 10 at n = 100, none below), whereas the
 // complex general and the symmetric solvers, Gaussian matrices up to n = 300 and one value n/2 times among distinct
-// ones converged in every trial.
+// ones converged in every trial. It allows 40 iterations an eigenvalue, which is also too few for the first value of
+// a large graded matrix: a Gaussian one graded over six decades from corner to corner failed at n = 300, 362, 400, 450
+// and 500, though not at 361; the complex general solver shares 30 an eigenvalue among all of them, and converged.
 
 enum { kEigenValuesOnly = 0, kEigenVectors = 1 };
 
