@@ -323,6 +323,20 @@ TEST(Deconvolution, NeverDeliversAnExplodingQuotient) {
   }
 }
 
+// A short quotient reaches only the first taps of a long divisor, however large the later ones: long division keeps its
+// digits there, where a zero bin leaves the spectra nothing.
+TEST(Deconvolution, WeighsLongDivisionByTheTapsThatReachTheQuotient) {
+  for (const auto& [root, power, length] : {std::tuple{3.0, 22, 3}, {2.0, 22, 5}, {3.0, 18, 5}}) {
+    Vector<> h{1, 0, -1};
+    for (int32_t k = 0; k < power; ++k) h = ConvolutionBySums(h, Vector<>{1, -root});
+    Random random;
+    const Vector<> quotient = random.Values(length), x = ConvolutionBySums(quotient, h);
+    ErrorCode error;
+    EXPECT_EQ(::Deconvolution(x, h, &error), kOk) << root << ' ' << power;
+    EXPECT_LT(DistanceOver(x, quotient), 1e-9) << root << ' ' << power;
+  }
+}
+
 TEST(Deconvolution, RefusesWhatCannotDivide) {
   const struct {
     Vector<> h;

@@ -55,27 +55,39 @@ double SpectralDivisionError(const double* spectrum, int32_t size) {
 }
 
 // The relative error of long division by h, whose first coefficient is not zero, over `count` values; or +∞ once that
-// is seen to exceed `bound`.
-ErrorCode LongDivisionError(const double* h, int32_t m, int32_t count, double bound, double* error) {
+// is seen to exceed `bound`. It is ε·Σ|g[i]|·Σ|h[k]|, g the response of 1/h. `closely` weighs each g[i] only by the
+// taps that the rounding errors it carries to the last value have met, ε·Σ|g[i]|·(|h[0]| + … + |h[count − 1 − i]|):
+// the error at a step that has met j + 1 taps is at most ε·(|h[0]| + … + |h[j]|) of q's size. A short quotient of a
+// long h with large late taps keeps its digits so, where the coarser sum would refuse it.
+ErrorCode LongDivisionError(const double* h, int32_t m, int32_t count, double bound, bool closely, double* error) {
   constexpr int32_t kBlock = 256;
   const int32_t num_taps = std::min(m, count);
-  Scratch<double> history(num_taps), response(kBlock);
-  if (!history || !response) return kErrOutOfMemory;
+  Scratch<double> history(num_taps), response(kBlock), reach(closely ? num_taps : 0);
+  if (!history || !response || (closely && !reach)) return kErrOutOfMemory;
   std::fill_n(history.data(), num_taps, 0);
   double size = 0;
   for (int32_t k = 0; k < m; ++k) size += std::abs(h[k]);
+  for (int32_t j = 0; closely && j < num_taps; ++j) reach[j] = (j > 0 ? reach[j - 1] : 0) + std::abs(h[j]);
   const double one = 1;
-  double gain = 0;
+  double gain = 0, weighed = 0;
+  const auto estimate = [&] { return closely ? kEpsilon * weighed : kEpsilon * gain * size; };
   *error = iDInf;
   for (int32_t done = 0; done < count; done += kBlock) {
     const int32_t block = std::min(kBlock, count - done);
     std::fill_n(response.data(), block, 0);
     response[0] = done == 0 ? 1 : 0;
     QUERN_TRY(IIRFilterCore(response.data(), block, h, history.data(), num_taps, &one, nullptr, 1, response.data()));
-    for (int32_t i = 0; i < block; ++i) gain += std::abs(response[i]);
-    if (!(kEpsilon * gain * size <= bound)) return kOk;
+    for (int32_t i = 0; i < block; ++i) {
+      if (closely) {
+        weighed += std::abs(response[i]) * reach[std::min(count - 1 - (done + i), num_taps - 1)];
+      } else {
+        gain += std::abs(response[i]);
+      }
+    }
+    // Either sum only grows, so it passes the bound for good.
+    if (!(estimate() <= bound)) return kOk;
   }
-  *error = kEpsilon * gain * size;
+  *error = estimate();
   return kOk;
 }
 
@@ -103,7 +115,7 @@ ErrorCode ChooseDivision(const double* spectrum, int32_t size, const double* h, 
   }
   const double bound = spectral_zero ? std::min(kMargin * spectral, 1.0) : spectral / kMargin;
   double error;
-  QUERN_TRY(LongDivisionError(h + delay, num_taps, length, bound, &error));
+  QUERN_TRY(LongDivisionError(h + delay, num_taps, length, bound, spectral_zero, &error));
   if (!spectral_zero) {
     if (kMargin * error < spectral) *division = Division::kLong;
   } else if (!(error <= bound)) {
