@@ -68,13 +68,16 @@ QUERN_API ErrorCode CxCorrelation_2DH(ComplexMatrix x, ComplexMatrix h, ComplexM
 // H of h, or 2e-16·Σ|g[k]|·Σ|h[k]|, over the first n − m + 1 values g of the response of 1/h. So a root of h[0]·zᵐ⁻¹ +
 // … + h[m − 1] near the unit circle, however near a bin, costs no accuracy where the others lie inside it. Long
 // division is weighed only while (n − m + 1)·m stays below 2²⁷, except where a bin of H is below about
-// n·2e-16·Σ|h[k]|: there it is taken unless its error would exceed 1 or four times that of the spectra. The two differ
+// n·2e-16·Σ|h[k]|: there it is taken unless its error would exceed 1 or four times that of the spectra, an error in
+// which each g[k] is weighed only by the taps its rounding errors have met, |h[0]| + … + |h[n − m − k]|. The two differ
 // if x is no exact multiple of h, and long division magnifies rounding errors exponentially if that polynomial has a
 // root outside the unit circle. Most low-pass filters have one, and the symmetric ones of even length have a spectral
-// zero too: neither method keeps a digit then, and the call fails. So a longer x can change the method. x and h may
-// lie anywhere in the range of doubles. Stores and returns the code.
+// zero too, at −1. Where long division is rejected so, the spectra are also divided half a bin away from each bin,
+// where a root on a bin, as one at 1 or −1 always is, leaves them clear; the smaller of those errors is taken. If none
+// would keep a digit, the call fails. So a longer x can change the method. x and h may lie anywhere in the range of
+// doubles. Stores and returns the code.
 // Codes: kErrLengthTooLarge above 2²³ values; kErrInconsistentSizes for m > n; kErrZeroValue if h is all zero;
-// kErrSignificanceLost where both errors would exceed 1.
+// kErrSignificanceLost where every error would exceed 1.
 QUERN_API ErrorCode Deconvolution(RealVector x, RealVector h, ErrorCode* errorOut);
 
 // ---------------------------------------------------------------------------------------------------------------------

@@ -307,8 +307,8 @@ TEST(Deconvolution, RecoversQuotientsNearTheBottomOfTheRange) {
 }
 
 // Long division by h magnifies the rounding errors of x by the response of 1/h, which grows without bound where a root
-// lies outside the unit circle. Where a bin of h is near zero too, the division of spectra may still be sound; if it
-// is not either, the call fails.
+// lies outside the unit circle. Where a bin of h is near zero too, the division of spectra may still be sound, or that
+// of the spectra half a bin away, which a root on a bin, at 1 or −1, does not reach; if neither is, the call fails.
 TEST(Deconvolution, NeverDeliversAnExplodingQuotient) {
   Random random;
   const Vector<> quotient = random.Values(999), x = ConvolutionBySums(quotient, Vector<>{1, -(3 - 1e-12), 2 - 2e-12});
@@ -316,10 +316,34 @@ TEST(Deconvolution, NeverDeliversAnExplodingQuotient) {
   EXPECT_EQ(::Deconvolution(x, Vector<>{1, -(3 - 1e-12), 2 - 2e-12}, &error), kOk);
   EXPECT_LT(DistanceOver(x, quotient), 1e-5);
 
-  for (const Vector<>& h : {Vector<>{1e-20, 1, 1}, Vector<>{1, 2.5, 1, 1, 2.5, 1}}) {
-    const Vector<> dividend = ConvolutionBySums(random.Values(300), h);
-    EXPECT_EQ(::Deconvolution(dividend, h, &error), kErrSignificanceLost) << h;
-    EXPECT_TRUE(dividend.emptied());
+  // Roots at −1 and far outside; at 2, 1/2 and −1 three times; at 1 and 2 (x of 300 values, with 512 bins).
+  for (const Vector<>& h : {Vector<>{1e-20, 1, 1}, Vector<>{1, 2.5, 1, 1, 2.5, 1}, Vector<>{1, -3, 2}}) {
+    const Vector<> q = random.Values(301 - h.size()), dividend = ConvolutionBySums(q, h);
+    EXPECT_EQ(::Deconvolution(dividend, h, &error), kOk) << h;
+    EXPECT_LT(DistanceOver(dividend, q), 1e-13) << h;
+  }
+
+  // A root on a bin, at 1, one half a bin from it, at e^(±iπ/512), and others both inside and outside the circle.
+  Vector<> h{1, -1};
+  for (const Vector<>& factor : {Vector<>{1, -2 * std::cos(kPi / 512), 1}, Vector<>{1, -2.5, 1}}) {
+    h = ConvolutionBySums(h, factor);
+  }
+  const Vector<> dividend = ConvolutionBySums(random.Values(300 - 4), h);
+  EXPECT_EQ(::Deconvolution(dividend, h, &error), kErrSignificanceLost);
+  EXPECT_TRUE(dividend.emptied());
+}
+
+// A short quotient reaches only the first taps of a long divisor, however large the later ones: long division keeps its
+// digits there, where a zero bin leaves the spectra nothing.
+TEST(Deconvolution, WeighsLongDivisionByTheTapsThatReachTheQuotient) {
+  for (const auto& [root, power, length] : {std::tuple{3.0, 22, 3}, {2.0, 22, 5}, {3.0, 18, 5}}) {
+    Vector<> h{1, 0, -1};
+    for (int32_t k = 0; k < power; ++k) h = ConvolutionBySums(h, Vector<>{1, -root});
+    Random random;
+    const Vector<> quotient = random.Values(length), x = ConvolutionBySums(quotient, h);
+    ErrorCode error;
+    EXPECT_EQ(::Deconvolution(x, h, &error), kOk) << root << ' ' << power;
+    EXPECT_LT(DistanceOver(x, quotient), 1e-9) << root << ' ' << power;
   }
 }
 
