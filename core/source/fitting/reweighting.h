@@ -51,11 +51,19 @@ class BisquareWeights {
   Scratch<double> block_;
 };
 
+// The common scale at which LeastBisquareLoss weighs its sets of residuals: the least or the largest robust standard
+// deviation among them.
+enum class LossScale { kLeast, kLargest };
+
 // Which of `count` sets of n residuals each, one after another in `residuals`, the bisquare fits best: Tukey's loss
-// of each, with the caller's weights, at one scale, the least robust standard deviation among them. Unlike a mean
-// residual it counts a point that a curve misses by far as one, however far, so a narrow curve through spikes side
-// by side does not win over the peak that they stand beside. `work` has room for n values.
-int32_t LeastBisquareLoss(const double* residuals, const double* w, int32_t n, int32_t count, double* work);
+// of each, with the caller's weights, at one scale, by default the least robust standard deviation among them. Unlike
+// a mean residual it counts a point that a curve misses by far as one, however far, so a narrow curve through spikes
+// side by side does not win over the peak that they stand beside. At the least scale a curve that leaves out a few
+// points and follows the rest closely wins; where the points it leaves out are few in all, as the largest values of a
+// steep curve on a handful of points, that is no outlier's doing, and the largest scale suits. `work` has room for n
+// values.
+int32_t LeastBisquareLoss(const double* residuals, const double* w, int32_t n, int32_t count, double* work,
+                          LossScale common = LossScale::kLeast);
 
 // Replaces n residuals by the weights |w/r|, under which their squares are their sizes. Residuals below a hundredth
 // of the median count as that much. `work` has room for n values.

@@ -146,7 +146,8 @@ ErrorCode TryResistantStart(const Curve& curve, const FitPoints& points, Resista
       r[points.n + i] = curve.Residual(points, other.data(), i);
     }
     better = HasNaN(r, points.n) ||
-             (!HasNaN(r + points.n, points.n) && LeastBisquareLoss(r, points.w, points.n, 2, r + 2 * points.n) == 1);
+             (!HasNaN(r + points.n, points.n) &&
+              LeastBisquareLoss(r, points.w, points.n, 2, r + 2 * points.n, LossScale::kLargest) == 1);
   }
   if (better) {
     coef = other;
