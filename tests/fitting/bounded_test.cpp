@@ -192,6 +192,35 @@ TEST(BoundedFit, BisquarePassesOverASpike) {
   }
 }
 
+// Peaks and dips at the edge of few points or beyond it, with noise of 0.3 % and 1 % of their depth. The curves of
+// the robust start that fit a few points closely and leave out the rest must not win.
+TEST(BoundedFit, RobustStartsKeepAPeakAtTheEdgeOfFewPoints) {
+  const struct {
+    Vector<> x, y, truth;
+  } cases[] = {
+      {Map(Steps(8), [](double i) { return 100 + i * 10 / 7; }),
+       {-2.16640269, -2.16643177, -2.16577538, -2.16594536, -2.16634629, -2.17736091, -2.22784769, -2.27350899},
+       {-0.10828344836946764, 110, 1.352387493205414, -2.1656689673864498}},
+      {Map(Steps(12), [](double i) { return -5 + i * 10 / 11; }),
+       {-0.0592989104, -0.0568575798, -0.0570045398, -0.0560102648, -0.057037708, -0.0571883223, -0.0542344421,
+        -0.0575006704, -0.0669033759, -0.0854190415, -0.119419833, -0.169421977},
+       {-0.1883591031068962, 7, 1.964872742188772, -0.056101673360008215}},
+      {Map(Steps(8), [](double i) { return 10000 + i * 10 / 7; }),
+       {-12.7713126, -12.8447912, -12.889123, -12.9002624, -13.2671094, -14.1528258, -15.424593, -17.1408936},
+       {-5.477894159115037, 10012, 2.8416179908517414, -12.826031423741622}},
+  };
+  for (const auto& c : cases) {
+    const Vector<> truth = Sample(kGaussian, c.truth, c.x);
+    for (const int32_t method : {kFitLeastAbsolute, kFitBisquare}) {
+      const Call fit = Bounded(kGaussian, {.y = c.y, .x = c.x}, {}, {}, method);
+      ASSERT_EQ(fit.status, kOk);
+      for (int32_t i = 0; i < c.x.size(); ++i) {
+        EXPECT_NEAR(fit.y[i], truth[i], 0.05 * std::abs(c.truth[0])) << method << " at " << c.x[i] << ": " << fit.coef;
+      }
+    }
+  }
+}
+
 // Spikes taller than the peak widen its moments, and least squares from them run off to curves of huge coefficients.
 TEST(BoundedFit, BisquarePassesOverSeveralSpikes) {
   const struct {

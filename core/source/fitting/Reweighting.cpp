@@ -1,5 +1,7 @@
 #include "fitting/reweighting.h"
 
+#include <algorithm>
+
 #include "frame/floating.h"
 #include "statistics/descriptive.h"
 
@@ -92,14 +94,13 @@ ErrorCode BisquareWeights::Weigh(Outcome* outcome) {
 }
 
 int32_t LeastBisquareLoss(const double* residuals, const double* w, int32_t n, int32_t count, double* work,
-                          LossScale common) {
-  const bool least = common == LossScale::kLeast;
-  double scale = least ? iDInf : 0;
+                          double* deviations, LossScale common) {
   for (int32_t k = 0; k < count; ++k) {
     const double* const r = residuals + k * int64_t{n};
-    const double deviation = MedianOf(n, work, [r](int32_t i) { return std::abs(r[i]); });
-    scale = least ? std::min(scale, deviation) : std::max(scale, deviation);
+    deviations[k] = MedianOf(n, work, [r](int32_t i) { return std::abs(r[i]); });
   }
+  std::sort(deviations, deviations + count);
+  const double scale = deviations[common == LossScale::kLowerMedian ? (count - 1) / 2 : count - 1];
   const double cutoff = kTuning / kNormalQuartile * scale;
   int32_t best = 0;
   double lowest = iDInf;

@@ -140,6 +140,7 @@ ErrorCode TryResistantStart(const Curve& curve, const FitPoints& points, Resista
   } else {
     Scratch<double> residuals(3, points.n);
     if (!residuals) return kErrOutOfMemory;
+    double deviations[2];
     double* const r = residuals;
     for (int32_t i = 0; i < points.n; ++i) {
       r[i] = curve.Residual(points, coef.data(), i);
@@ -147,7 +148,7 @@ ErrorCode TryResistantStart(const Curve& curve, const FitPoints& points, Resista
     }
     better = HasNaN(r, points.n) ||
              (!HasNaN(r + points.n, points.n) &&
-              LeastBisquareLoss(r, points.w, points.n, 2, r + 2 * points.n, LossScale::kLargest) == 1);
+              LeastBisquareLoss(r, points.w, points.n, 2, r + 2 * points.n, deviations, LossScale::kLargest) == 1);
   }
   if (better) {
     coef = other;
