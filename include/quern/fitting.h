@@ -255,6 +255,10 @@ QUERN_API ErrorCode BoundLinearFitLAR_head(RealVector y, RealVector x, RealVecto
 // times the peak, the least absolute residual and the bisquare missed, by more than 5 % of the peak, 1 and 3 of 360
 // exponentials, 12 and 3 power laws, and 3 and 1 Gaussians. Most such power laws are closer to the optimum of the
 // least absolute residual than the true curve is.
+//
+// The first three fit data whose largest |y| lies beyond 2^±400 (about 1e±120) as y·2^-k, with that value near 1 and
+// the amplitude, the offset and their bounds and guesses scaled alike, since the squares of the residuals would leave
+// the doubles: so the data's scale changes amplitude, offset and residual only, to rounding.
 
 // y = a·exp(b·x) + c. The start is formed on x less its mean, so that data far from 0 find the amplitude that they
 // have, however large, as long as it is a double. The robust criteria also start from the vertex of the bisquare

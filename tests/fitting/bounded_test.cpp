@@ -1,6 +1,7 @@
 #include "fitting/marquardt.h"
 #include "samples.h"
 #include "support/random.h"
+#include "support/scale.h"
 
 namespace quern::test {
 namespace {
@@ -189,6 +190,34 @@ TEST(BoundedFit, BisquarePassesOverASpike) {
       found += static_cast<bool>(AllNear(peak.coef, truth, 0.1 * std::abs(truth[0])));
     }
     EXPECT_GE(found, 98) << truth;
+  }
+}
+
+// Data times 2^k give amplitudes and offsets times 2^k, wherever those are normal doubles: the squares of residuals
+// must not leave the doubles with the data.
+TEST(BoundedFit, DataOfAnyScale) {
+  const struct {
+    Shape shape;
+    Vector<> x, truth;
+  } cases[] = {
+      {kExponential, Steps(20), {3, -0.3, 1}},
+      {kPower, Steps(20, 1), {2, -0.7, -0.5}},
+      {kGaussian, Steps(30), {-2, 12, 4, 0.5}},
+  };
+  for (const auto& c : cases) {
+    const int32_t m = c.truth.size();
+    for (const int k : ScaleExponents()) {
+      if (k < -900 || k > 900) continue;
+      Vector<> truth = c.truth;
+      truth[0] = std::ldexp(truth[0], k);
+      truth[m - 1] = std::ldexp(truth[m - 1], k);
+      const Vector<> y = Sample(c.shape, truth, c.x);
+      for (const int32_t method : {kFitLeastSquares, kFitLeastAbsolute, kFitBisquare}) {
+        const Call fit = Bounded(c.shape, {.y = y, .x = c.x, .tolerance = 1e-10}, {}, {}, method);
+        ASSERT_EQ(fit.status, kOk);
+        EXPECT_TRUE(AllClose(fit.coef, truth, 1e-6)) << c.shape << ", method " << method << ", k = " << k;
+      }
+    }
   }
 }
 
