@@ -143,9 +143,11 @@ QUERN_API ErrorCode PolyFit81_head(RealVector x, RealVector y, int32_t order, Re
 // Least squares can give a far point or two the whole curve, and the passes from there keep it. So the exponential,
 // the power law and the logarithm also run from the line of the least absolute residual through their logarithms, and
 // the Gaussian without a guess from the moments of its data after a running median of five, which spikes alone or in
-// pairs do not move. Of the two fits, the one of the lesser bisquare loss, at the lesser robust scale of the two, is
-// reported with its passes. Over seeded tables of 30 to 60 points with 1 to 8 spikes 1.5 to 4 times the peak, the
-// Gaussian still missed 5 of 360 by more than 5 % of the peak, where spikes side by side pass for a narrow peak.
+// pairs do not move. Of the two fits, the one of the lesser bisquare loss, at the larger robust scale of the two, is
+// reported with its passes (at the lesser, a curve through the flat tail of a steep curve on a handful of points,
+// which leaves out its one or two large values, would win). Over seeded tables of 30 to 60 points with 1 to 8
+// spikes 1.5 to 4 times the peak, the Gaussian still missed 5 of 360 by more than 5 % of the peak, where spikes side by
+// side pass for a narrow peak.
 QUERN_API ErrorCode BiLinearFit_head(RealVector y, RealVector x, RealVector weights, double* slope, double* intercept,
                                      double* mse, int32_t* iterations, int32_t coefficientsOnly, double tolerance);
 QUERN_API ErrorCode BiExpFit_head(RealVector y, RealVector x, RealVector weights, RealVector guess, int32_t method,
@@ -253,6 +255,10 @@ QUERN_API ErrorCode BoundLinearFitLAR_head(RealVector y, RealVector x, RealVecto
 // times the peak, the least absolute residual and the bisquare missed, by more than 5 % of the peak, 1 and 3 of 360
 // exponentials, 12 and 3 power laws, and 3 and 1 Gaussians. Most such power laws are closer to the optimum of the
 // least absolute residual than the true curve is.
+//
+// The first three fit data whose largest |y| lies beyond 2^±400 (about 1e±120) as y·2^-k, with that value near 1 and
+// the amplitude, the offset and their bounds and guesses scaled alike, since the squares of the residuals would leave
+// the doubles: so the data's scale changes amplitude, offset and residual only, to rounding.
 
 // y = a·exp(b·x) + c. The start is formed on x less its mean, so that data far from 0 find the amplitude that they
 // have, however large, as long as it is a double. The robust criteria also start from the vertex of the bisquare
@@ -271,8 +277,8 @@ QUERN_API ErrorCode BoundPowerFit_head(RealVector y, RealVector x, RealVector we
 // arrays may differ in length. A guess whose amplitude is not finite is ignored. Without a guess, least squares start
 // at the most extreme point; where that is a spike taller than the peak, they can settle on the spike, which is a
 // local optimum, or end on a far wider curve of huge coefficients. The robust criteria start from whichever has the
-// least bisquare loss, at the least robust scale among them, of that, the fits of BiGaussFit_head to the data less
-// their baseline from the moments of what lies beyond it, and the bisquare fits from those moments after a running
+// least bisquare loss, at the lower median of their robust scales, of that, the fits of BiGaussFit_head to the data
+// less their baseline from the moments of what lies beyond it, and the bisquare fits from those moments after a running
 // median of five, which spikes alone or in pairs do not move. A curve whose width, or whose centre's distance from
 // the data, is more than twice their span is none of these. So they pass over such spikes.
 // Codes: also kErrGaussianCoefficients for a start width of 0; kErrMissingInput if the data yield no start values.

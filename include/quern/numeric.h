@@ -28,9 +28,10 @@ QUERN_API HostStatus CxPolyRoots_head(ComplexVector polynomial, const int32_t* i
 // Polishes guesses at the roots: real ones by Newton's method, and complex ones two at a time, as the roots of a real
 // quadratic factor, by Bairstow's. The tolerances are on relative changes; for a factor x² - r·x - s, that of r is
 // taken against the larger of |r| and √|s|, so that pairs on or near the imaginary axis converge too, and that of s
-// against r² + |s|, so that pairs with a root at or near 0 do. `roots` has the results of the real guesses, then those
-// of the factors with real roots, then the conjugate pairs with the negative imaginary part first, then an odd last
-// guess as it was.
+// against r² + |s|, so that pairs with a root at or near 0 do. The factor is polished on the polynomial in x/2^e, for
+// 2^e the size of the guessed pair, so pairs converge at any scale of the roots and the coefficients at which the
+// coefficients are doubles. `roots` has the results of the real guesses, then those of the factors with real roots,
+// then the conjugate pairs with the negative imaginary part first, then an odd last guess as it was.
 //
 // No code reports a failure to converge. A real guess gives the best point that was met. A pair comes back as it was
 // for fewer than 4 coefficients, if its first correction is 10% or more, and if the limit is passed. A pair also stops

@@ -1,6 +1,7 @@
 #include "fitting/marquardt.h"
 #include "samples.h"
 #include "support/random.h"
+#include "support/scale.h"
 
 namespace quern::test {
 namespace {
@@ -189,6 +190,63 @@ TEST(BoundedFit, BisquarePassesOverASpike) {
       found += static_cast<bool>(AllNear(peak.coef, truth, 0.1 * std::abs(truth[0])));
     }
     EXPECT_GE(found, 98) << truth;
+  }
+}
+
+// Data times 2^k give amplitudes and offsets times 2^k, wherever those are normal doubles: the squares of residuals
+// must not leave the doubles with the data.
+TEST(BoundedFit, DataOfAnyScale) {
+  const struct {
+    Shape shape;
+    Vector<> x, truth;
+  } cases[] = {
+      {kExponential, Steps(20), {3, -0.3, 1}},
+      {kPower, Steps(20, 1), {2, -0.7, -0.5}},
+      {kGaussian, Steps(30), {-2, 12, 4, 0.5}},
+  };
+  for (const auto& c : cases) {
+    const int32_t m = c.truth.size();
+    for (const int k : ScaleExponents()) {
+      if (k < -900 || k > 900) continue;
+      Vector<> truth = c.truth;
+      truth[0] = std::ldexp(truth[0], k);
+      truth[m - 1] = std::ldexp(truth[m - 1], k);
+      const Vector<> y = Sample(c.shape, truth, c.x);
+      for (const int32_t method : {kFitLeastSquares, kFitLeastAbsolute, kFitBisquare}) {
+        const Call fit = Bounded(c.shape, {.y = y, .x = c.x, .tolerance = 1e-10}, {}, {}, method);
+        ASSERT_EQ(fit.status, kOk);
+        EXPECT_TRUE(AllClose(fit.coef, truth, 1e-6)) << c.shape << ", method " << method << ", k = " << k;
+      }
+    }
+  }
+}
+
+// Peaks and dips at the edge of few points or beyond it, with noise of 0.3 % and 1 % of their depth. The curves of
+// the robust start that fit a few points closely and leave out the rest must not win.
+TEST(BoundedFit, RobustStartsKeepAPeakAtTheEdgeOfFewPoints) {
+  const struct {
+    Vector<> x, y, truth;
+  } cases[] = {
+      {Map(Steps(8), [](double i) { return 100 + i * 10 / 7; }),
+       {-2.16640269, -2.16643177, -2.16577538, -2.16594536, -2.16634629, -2.17736091, -2.22784769, -2.27350899},
+       {-0.10828344836946764, 110, 1.352387493205414, -2.1656689673864498}},
+      {Map(Steps(12), [](double i) { return -5 + i * 10 / 11; }),
+       {-0.0592989104, -0.0568575798, -0.0570045398, -0.0560102648, -0.057037708, -0.0571883223, -0.0542344421,
+        -0.0575006704, -0.0669033759, -0.0854190415, -0.119419833, -0.169421977},
+       {-0.1883591031068962, 7, 1.964872742188772, -0.056101673360008215}},
+      {Map(Steps(8), [](double i) { return 10000 + i * 10 / 7; }),
+       {-12.7713126, -12.8447912, -12.889123, -12.9002624, -13.2671094, -14.1528258, -15.424593, -17.1408936},
+       {-5.477894159115037, 10012, 2.8416179908517414, -12.826031423741622}},
+  };
+  for (const auto& c : cases) {
+    const Vector<> truth = Sample(kGaussian, c.truth, c.x);
+    for (const int32_t method : {kFitLeastAbsolute, kFitBisquare}) {
+      const Call fit = Bounded(kGaussian, {.y = c.y, .x = c.x}, {}, {}, method);
+      ASSERT_EQ(fit.status, kOk);
+      for (int32_t i = 0; i < c.x.size(); ++i) {
+        EXPECT_NEAR(fit.y[i], truth[i], 0.05 * std::abs(c.truth[0])) << method << " at " << c.x[i] << ": " << fit.coef;
+      }
+    }
   }
 }
 

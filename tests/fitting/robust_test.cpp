@@ -51,6 +51,43 @@ TEST(RobustFit, PassesOverASpikeThatLeastSquaresFollow) {
   }
 }
 
+// Steep curves on eight points with noise of a few tenths of a percent of the largest value and no outlier. A curve
+// through the flat tail that leaves out the one or two large values has the smaller spread of residuals, but those
+// values are the curve, and the bisquare fit must keep them.
+TEST(RobustFit, KeepsTheLargeValuesOfASteepCurveOnFewPoints) {
+  const struct {
+    Shape shape;
+    Vector<> x, y, guess, truth;
+  } cases[] = {
+      {kExponential,
+       Map(Steps(8), [](double i) { return 3 + i / 7; }),
+       {-4.23489, -1.03474, -0.235517, -0.0360701, -0.0015006, -0.00491794, -0.00327678, -0.014557},
+       {},
+       {-45269767846601.11, -10}},
+      {kExponential,
+       Map(Steps(8), [](double i) { return 60 + i / 7; }),
+       {23.0806, -33.0325, 180.025, -55.9574, -714.241, -2659.39, -10120.7, -42430.6},
+       {},
+       {-5.096393450960959e-261, 10}},
+      {kExponential,
+       Map(Steps(8), [](double i) { return i / 7 * 1e200; }),
+       {1.27818, 0.317959, 0.0538153, 0.000999981, 0.00821769, 0.0143276, 0.00213866, -0.000626944},
+       {},
+       {1.2710146262334852, -1e-199}},
+  };
+  for (const auto& c : cases) {
+    const Call fit = Bisquare(c.shape, {c.y, c.x, {}, c.guess});
+    ASSERT_EQ(fit.status, kOk);
+    const Vector<> truth = Sample(c.shape, c.truth, c.x), fitted = Sample(c.shape, fit.coef, c.x);
+    double largest = 0, worst = 0;
+    for (int32_t i = 0; i < c.x.size(); ++i) {
+      largest = std::max(largest, std::abs(truth[i]));
+      worst = std::max(worst, std::abs(fitted[i] - truth[i]));
+    }
+    EXPECT_LT(worst, 0.03 * largest) << c.shape << ": " << fit.coef;
+  }
+}
+
 // Spike tables of every curve, bisquare and least absolute residual. From the least-squares start alone they missed
 // 1 and 2 of the exponentials, 2 and 6 of the power laws, 73 and 65 of the Gaussians, and 1 and 1 of the logarithms.
 TEST(RobustFit, SpikeTablesOfEveryCurve) {

@@ -4,6 +4,7 @@
 
 #include "numeric/multiple_roots.h"
 #include "quern/numeric.h"
+#include "support/scale.h"
 #include "support/test.h"
 
 namespace quern::test {
@@ -171,6 +172,42 @@ TEST(NewtonBairstow, PolishesPairsWithARootAtOrNearZero) {
       const Complex root = pair[k];
       EXPECT_TRUE(Abs(found[Nearest(found, root)] - root) <= 1e-12 * std::max(Abs(root), 1e-3 * Abs(pair[0])))
           << trial << ": " << found << " for " << Vector<Complex>{pair[0], pair[1], other};
+    }
+  }
+}
+
+// Roots times 2^k, and coefficients times 2^j besides: the pairs are the same to rounding, wherever the coefficients
+// are normal doubles, though the products of the divisions by the factor leave the doubles far sooner.
+TEST(NewtonBairstow, PolishesPairsAtAnyScale) {
+  const std::pair<Roots, Vector<Complex>> cases[] = {
+      {{3, 0, {0, 1}, {0, -1}}, {3.05, 0}},
+      {{3, 1e-6, {0, 1}, {0, -1}}, {3.0001, 0.9999e-6}},
+      {{{1, -2}, {1, 2}, -3, 1}, {{1.05, -1.97}, {1.05, 1.97}}},
+      {{{0, 1}, {0, -1}, 1, 2}, {{0, 1.02}, {0, -1.02}}},
+      {{2, 1, {0, 1}, {0, -1}, 0.5}, {1.95, 1.05}},
+  };
+  for (const auto& [roots, guesses] : cases) {
+    for (const int k : ScaleExponents()) {
+      for (const int j : {-600, 0, 600}) {
+        Roots scaled_roots = roots;
+        for (Complex& root : scaled_roots) root = {std::ldexp(root.re, k), std::ldexp(root.im, k)};
+        Vector<> c = FromRoots<double>(roots);
+        const int32_t degree = c.size() - 1;
+        bool normal = true;
+        for (int32_t i = 0; i <= degree; ++i) {
+          normal = normal && (c[i] == 0 || std::isnormal(c[i] = std::ldexp(c[i], k * (degree - i) + j)));
+        }
+        if (!normal) continue;
+        Vector<Complex> near(2);
+        for (int32_t i = 0; i < 2; ++i) near[i] = {std::ldexp(guesses[i].re, k), std::ldexp(guesses[i].im, k)};
+        const Vector<Complex> found = Polished(c, {}, near);
+        const double size = std::max(Abs(scaled_roots[0]), Abs(scaled_roots[1]));
+        for (int32_t i = 0; i < 2; ++i) {
+          const Complex root = scaled_roots[i];
+          EXPECT_TRUE(Abs(found[Nearest(found, root)] - root) <= 1e-12 * std::max(Abs(root), 1e-6 * size))
+              << "k = " << k << ", j = " << j << ": " << found << " for " << Vector<Complex>{roots[0], roots[1]};
+        }
+      }
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "fitting/bounded.h"
 #include "fitting/nonlinear.h"
 #include "fitting/robust.h"
+#include "frame/range_scaling.h"
 #include "statistics/descriptive.h"
 
 namespace quern {
@@ -161,6 +162,16 @@ ErrorCode StartAndRefine(const BoundedModel& model, const Request& request, bool
   return kOk;
 }
 
+// The squares of residuals of data beyond about 1e±150 leave the doubles, and with them the engine's measure of the
+// fit, which then stops at once or runs off. Such data are fitted as y·2^-shift, with their largest value near 1, and
+// the amplitude, the offset and their bounds and guesses scaled with them. 0 for data in range.
+int32_t ShiftOfData(const FitPoints& points) {
+  constexpr double kInRange = 0x1p400;
+  const double largest = LargestMagnitude(points.y, points.n);
+  if (!std::isfinite(largest) || largest == 0 || (largest <= kInRange && largest >= 1 / kInRange)) return 0;
+  return std::ilogb(largest);
+}
+
 ErrorCode FitWithOffset(const BoundedModel& model, Request request, const double* guess, const FitOutputs& outputs) {
   const FitPoints given = request.points;
   const int32_t m = model.size;
@@ -170,17 +181,46 @@ ErrorCode FitWithOffset(const BoundedModel& model, Request request, const double
   if (&model == &kPower) QUERN_TRY(CheckPositiveAbscissas(given));
   request.tolerance = PositiveOr(request.tolerance, kDefaultFitTolerance);
 
+  // The amplitude comes first and the offset last.
+  const int32_t shift = ShiftOfData(given);
+  Scratch<double> y;
+  CurveCoefficients upper{}, lower{}, scaled_guess{};
+  if (shift != 0) {
+    y = ScratchCopy(given.y, given.n);
+    if (!y) return kErrOutOfMemory;
+    ScaleByPowerOfTwo(y.data(), given.n, -shift);
+    request.points.y = y;
+    std::copy_n(request.upper, m, upper.begin());
+    std::copy_n(request.lower, m, lower.begin());
+    if (guess) std::copy_n(guess, m, scaled_guess.begin());
+    for (const int32_t k : {0, m - 1}) {
+      upper[k] = std::ldexp(upper[k], -shift);
+      lower[k] = std::ldexp(lower[k], -shift);
+      scaled_guess[k] = std::ldexp(scaled_guess[k], -shift);
+    }
+    request.upper = upper.data();
+    request.lower = lower.data();
+    if (guess) guess = scaled_guess.data();
+  }
+
   CurveCoefficients coef{};
   PaddedPoints padded;
+  const FitPoints points = request.points;
   if (given.n < m) {
     request.points = {padded.x, padded.y, given.w ? padded.w : nullptr, given.n};
-    ReplicateFitData(given.x, given.y, given.w, &request.points.n, padded.x, padded.y, padded.w, m);
+    ReplicateFitData(given.x, points.y, given.w, &request.points.n, padded.x, padded.y, padded.w, m);
     coef = StartOnBounds(request, m);
   } else if (guess) {
     std::copy_n(guess, m, coef.begin());
   }
   QUERN_TRY(CheckBoundedFitWeights(request.points, m));
-  QUERN_TRY(StartAndRefine(model, request, given.n >= m && !guess, coef, outputs.measure));
+  double measure = 0;
+  QUERN_TRY(StartAndRefine(model, request, given.n >= m && !guess, coef, &measure));
+  if (shift != 0) {
+    for (const int32_t k : {0, m - 1}) coef[k] = std::ldexp(coef[k], shift);
+    measure = std::ldexp(measure, request.method == kFitLeastAbsolute ? shift : 2 * shift);
+  }
+  if (outputs.measure) *outputs.measure = measure;
   StoreFit(model, given.x, given.n, coef, outputs);
   return kOk;
 }

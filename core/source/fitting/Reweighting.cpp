@@ -1,5 +1,7 @@
 #include "fitting/reweighting.h"
 
+#include <algorithm>
+
 #include "frame/floating.h"
 #include "statistics/descriptive.h"
 
@@ -91,15 +93,17 @@ ErrorCode BisquareWeights::Weigh(Outcome* outcome) {
   return kOk;
 }
 
-int32_t LeastBisquareLoss(const double* residuals, const double* w, int32_t n, int32_t count, double* work) {
-  double scale = iDInf;
+int32_t LeastBisquareLoss(const double* residuals, const double* w, int32_t n, int32_t count, double* work,
+                          double* deviations, LossScale common) {
   for (int32_t k = 0; k < count; ++k) {
     const double* const r = residuals + k * int64_t{n};
-    scale = std::min(scale, MedianOf(n, work, [r](int32_t i) { return std::abs(r[i]); }));
+    deviations[k] = MedianOf(n, work, [r](int32_t i) { return std::abs(r[i]); });
   }
+  std::sort(deviations, deviations + count);
+  const double scale = deviations[common == LossScale::kLowerMedian ? (count - 1) / 2 : count - 1];
   const double cutoff = kTuning / kNormalQuartile * scale;
   int32_t best = 0;
-  double least = iDInf;
+  double lowest = iDInf;
   for (int32_t k = 0; k < count; ++k) {
     const double* const r = residuals + k * int64_t{n};
     double loss = 0;
@@ -107,8 +111,8 @@ int32_t LeastBisquareLoss(const double* residuals, const double* w, int32_t n, i
       const double u = r[i] == 0 ? 0 : r[i] / cutoff, root = std::abs(u) < 1 ? 1 - u * u : 0;
       loss += WeightAt(w, i) * (1 - root * root * root);
     }
-    if (loss < least) {
-      least = loss;
+    if (loss < lowest) {
+      lowest = loss;
       best = k;
     }
   }

@@ -256,8 +256,9 @@ ErrorCode GaussianFitRobustStart(const double* x, const double* y, const double*
     }
   }
   if (count > 0) {
-    const CurveCoefficients& best =
-        candidates[LeastBisquareLoss(residuals, w, n, count, residuals + count * int64_t{n})];
+    double deviations[kMostCandidates];
+    const CurveCoefficients& best = candidates[LeastBisquareLoss(residuals, w, n, count, residuals + count * int64_t{n},
+                                                                 deviations, LossScale::kLowerMedian)];
     std::copy_n(best.begin(), 4, coef);
   }
   return kOk;

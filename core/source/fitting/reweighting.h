@@ -51,11 +51,18 @@ class BisquareWeights {
   Scratch<double> block_;
 };
 
+// The common scale at which LeastBisquareLoss weighs its sets of residuals: the lower median or the largest of their
+// robust standard deviations.
+enum class LossScale { kLowerMedian, kLargest };
+
 // Which of `count` sets of n residuals each, one after another in `residuals`, the bisquare fits best: Tukey's loss
-// of each, with the caller's weights, at one scale, the least robust standard deviation among them. Unlike a mean
-// residual it counts a point that a curve misses by far as one, however far, so a narrow curve through spikes side
-// by side does not win over the peak that they stand beside. `work` has room for n values.
-int32_t LeastBisquareLoss(const double* residuals, const double* w, int32_t n, int32_t count, double* work);
+// of each, with the caller's weights, at one common scale. Unlike a mean residual it counts a point that a curve
+// misses by far as one, however far, so a narrow curve through spikes side by side does not win over the peak that
+// they stand beside. The scale must not be that of a curve which follows a few points closely and leaves out the rest:
+// at it every other curve misses nearly every point, and on a handful of points, or of a steep curve, the points left
+// out are the curve's largest values, not outliers. `work` has room for n values and `deviations` for `count`.
+int32_t LeastBisquareLoss(const double* residuals, const double* w, int32_t n, int32_t count, double* work,
+                          double* deviations, LossScale common);
 
 // Replaces n residuals by the weights |w/r|, under which their squares are their sizes. Residuals below a hundredth
 // of the median count as that much. `work` has room for n values.

@@ -140,13 +140,15 @@ ErrorCode TryResistantStart(const Curve& curve, const FitPoints& points, Resista
   } else {
     Scratch<double> residuals(3, points.n);
     if (!residuals) return kErrOutOfMemory;
+    double deviations[2];
     double* const r = residuals;
     for (int32_t i = 0; i < points.n; ++i) {
       r[i] = curve.Residual(points, coef.data(), i);
       r[points.n + i] = curve.Residual(points, other.data(), i);
     }
     better = HasNaN(r, points.n) ||
-             (!HasNaN(r + points.n, points.n) && LeastBisquareLoss(r, points.w, points.n, 2, r + 2 * points.n) == 1);
+             (!HasNaN(r + points.n, points.n) &&
+              LeastBisquareLoss(r, points.w, points.n, 2, r + 2 * points.n, deviations, LossScale::kLargest) == 1);
   }
   if (better) {
     coef = other;

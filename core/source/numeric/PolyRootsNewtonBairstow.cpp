@@ -2,7 +2,9 @@
 // method on the remainder after a quadratic factor. Nothing is deflated, so each guess is independent of the others.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "frame/floating.h"
 #include "frame/memory.h"
@@ -91,6 +93,28 @@ Factor PolishFactor(const double* c, int32_t n, Factor guess, int32_t limit, dou
   return guess;
 }
 
+// The binary exponent of the moduli of a pair's roots, the larger of |r| and √|s|, or 0 for a factor x².
+int32_t ScaleOfPair(Factor factor) {
+  const double size = std::max(std::abs(factor.r), std::sqrt(std::abs(factor.s)));
+  return size > 0 && std::isfinite(size) ? std::ilogb(size) : 0;
+}
+
+// The coefficients of p(2^e·t), by powers of 2 so that the largest term is of order 1. Bairstow's divisions multiply
+// values of the scale of the roots, which would overflow or vanish for roots far from 1 although the pair itself is
+// well within the doubles. Terms below the smallest subnormal of the largest one go to 0.
+void ScaleCoefficients(const double* c, int32_t n, int32_t e, double* scaled) {
+  constexpr int64_t kBeyondDoubles = 2200;
+  int64_t largest = INT64_MIN;
+  for (int32_t i = 0; i < n; ++i) {
+    if (c[i] != 0 && std::isfinite(c[i])) largest = std::max(largest, std::ilogb(c[i]) + int64_t{e} * i);
+  }
+  if (largest == INT64_MIN) largest = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const int64_t shift = std::clamp(int64_t{e} * i - largest, -kBeyondDoubles, kBeyondDoubles);
+    scaled[i] = std::ldexp(c[i], static_cast<int32_t>(shift));
+  }
+}
+
 // Real roots descending, or a conjugate pair with the negative imaginary part first.
 void RootsOf(Factor factor, Complex* roots) {
   const double w[] = {-factor.s, -factor.r, 1};
@@ -122,9 +146,15 @@ ErrorCode PolyRootsNewtonBairstow(const double* c, int32_t n, const double* real
   Complex* const pairs = roots + m;
   std::copy_n(complex_guesses, k, pairs);
   Complex* real_end = pairs;
+  Scratch<double> scaled(k >= 2 && n > 3 ? n : 0);
+  if (k >= 2 && n > 3 && !scaled) return kErrOutOfMemory;
   for (Complex* pair = pairs; n > 3 && pairs + k - pair >= 2; pair += 2) {
     const Factor guess{pair[0].re + pair[1].re, pair[0].im * pair[1].im - pair[0].re * pair[1].re};
-    RootsOf(PolishFactor(c, n, guess, max_bairstow, bairstow_tolerance), pair);
+    const int32_t e = ScaleOfPair(guess);
+    ScaleCoefficients(c, n, e, scaled);
+    const Factor polished = PolishFactor(scaled, n, {std::ldexp(guess.r, -e), std::ldexp(guess.s, -2 * e)},
+                                         max_bairstow, bairstow_tolerance);
+    RootsOf({std::ldexp(polished.r, e), std::ldexp(polished.s, 2 * e)}, pair);
     if (pair[0].im == 0) real_end = std::rotate(real_end, pair, pair + 2);
   }
   *count = m + k;
