@@ -72,7 +72,8 @@ void AddSolvers(std::vector<Homogeneous>& rows) {
   const Matrix<T> root = random.Values<T>(5, 5), definite = Sum(Product(Adjoint(root), root), Identity<T>(5));
   const auto sides = [&](const Matrix<T>& a) { return Positive(random.Values<T>(a.rows(), 3)); };
 
-  for (const auto& [shape, a] : {std::pair{"square", square}, {"tall", tall}, {"wide", wide}}) {
+  for (const auto& [shape, matrix] : {std::pair{"square", square}, {"tall", tall}, {"wide", wide}}) {
+    const Matrix<T>& a = matrix;
     const Matrix<T> b = sides(a);
     const Vector<T> v = Positive(random.Values<T>(a.rows()));
     rows.push_back({std::string("EqsSetBySVDDri82_head, ") + shape + type,

@@ -168,7 +168,9 @@ TYPED_TEST(SingularValues, ConvergeOnTwoClustersOfEqualValues) {
     double high, low;
   };
   std::vector<Case> cases;
-  for (const auto& [n, level] : {std::pair{300, 1e-4}, {300, 1e-2}, {210, 1e-8}, {400, 1e-6}}) {
+  for (const auto& [order, value] : {std::pair{300, 1e-4}, {300, 1e-2}, {210, 1e-8}, {400, 1e-6}}) {
+    const int32_t n = order;
+    const double level = value;
     const auto values = Tabulate<T>(n, n, [&](int32_t i, int32_t j) { return i != j ? 0.0 : i < n / 2 ? 1 : level; });
     cases.push_back({std::to_string(n) + " at " + std::to_string(std::log10(level)),
                      Product(RandomUnitary<T>(n, n), values, Adjoint(RandomUnitary<T>(n, n + 1))), 1, level});
