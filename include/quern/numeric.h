@@ -36,9 +36,9 @@ QUERN_API HostStatus CxPolyRoots_head(ComplexVector polynomial, const int32_t* i
 // No code reports a failure to converge. A real guess gives the best point that was met. A pair comes back as it was
 // for fewer than 4 coefficients, if its first correction is 10% or more, and if the limit is passed. A pair also stops
 // where the larger relative change of the two coefficients of its factor fails to shrink, which poor guesses can bring
-// about short of the tolerance: one pair in 400 from guesses 2% off beside a close pair of other roots, and 15 in 392
-// where the pair's roots lie far apart beside other roots, which then end on a factor between them. Check the roots
-// that matter.
+// about short of the tolerance: one pair in 400 from guesses 2% off beside a close pair of other roots; and where the
+// pair's roots lie far apart beside other roots, which then end on a factor between them, 3 in 400 from guesses 1%
+// off and 15 in 392 from 2%. Check the roots that matter.
 // Codes: kWarnNothingToDo for no coefficients, with no roots.
 QUERN_API ErrorCode PolyRootsNtBst_head(RealVector coefficients, RealVector realGuesses, int32_t newtonLimit,
                                         ComplexVector complexGuesses, int32_t bairstowLimit, ComplexVector roots,
