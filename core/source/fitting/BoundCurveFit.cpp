@@ -162,16 +162,6 @@ ErrorCode StartAndRefine(const BoundedModel& model, const Request& request, bool
   return kOk;
 }
 
-// The squares of residuals of data beyond about 1e±150 leave the doubles, and with them the engine's measure of the
-// fit, which then stops at once or runs off. Such data are fitted as y·2^-shift, with their largest value near 1, and
-// the amplitude, the offset and their bounds and guesses scaled with them. 0 for data in range.
-int32_t ShiftOfData(const FitPoints& points) {
-  constexpr double kInRange = 0x1p400;
-  const double largest = LargestMagnitude(points.y, points.n);
-  if (!std::isfinite(largest) || largest == 0 || (largest <= kInRange && largest >= 1 / kInRange)) return 0;
-  return std::ilogb(largest);
-}
-
 ErrorCode FitWithOffset(const BoundedModel& model, Request request, const double* guess, const FitOutputs& outputs) {
   const FitPoints given = request.points;
   const int32_t m = model.size;
@@ -182,7 +172,7 @@ ErrorCode FitWithOffset(const BoundedModel& model, Request request, const double
   request.tolerance = PositiveOr(request.tolerance, kDefaultFitTolerance);
 
   // The amplitude comes first and the offset last.
-  const int32_t shift = ShiftOfData(given);
+  const int32_t shift = ShiftOfData(given.y, given.n);
   Scratch<double> y;
   CurveCoefficients upper{}, lower{}, scaled_guess{};
   if (shift != 0) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "frame/range_scaling.h"
 #include "frame/status.h"
 
 namespace quern {
@@ -44,6 +45,16 @@ ErrorCode CheckFitWeights(const FitPoints& points, int32_t needed);
 // Gives `code` if an x is at or below 0.
 inline ErrorCode CheckPositiveAbscissas(const FitPoints& points, ErrorCode code = kErrNotPositive) {
   return std::any_of(points.x, points.x + points.n, [](double x) { return x <= 0; }) ? code : kOk;
+}
+
+// The squares of residuals of data beyond about 1e±120 leave the doubles, and with them the measure by which a fit
+// steps and stops. Such data are fitted as y·2^-shift, with their largest |y| near 1, and what scales with y scaled
+// alike. 0 for data in range, all zero or not finite.
+inline int32_t ShiftOfData(const double* y, int32_t n) {
+  constexpr double kInRange = 0x1p400;
+  const double largest = LargestMagnitude(y, n);
+  if (!std::isfinite(largest) || largest == 0 || (largest <= kInRange && largest >= 1 / kInRange)) return 0;
+  return std::ilogb(largest);
 }
 
 // 1/σ², and 1 for σ = 0.
