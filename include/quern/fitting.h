@@ -31,8 +31,10 @@
 // 1e±120) as y·2^-k, with that value near 1 and the guessed amplitude scaled alike, since the squares of their
 // residuals would leave the doubles. The amplitude, the fitted values and the measure (times 2^k, or 4^k for an mse)
 // are scaled back; the other coefficients are those of the scaled data, and the floor above applies to its measure. So
-// beyond that range the scale of y changes the amplitude, the fitted values and the measure only, to rounding. Within
-// it y is fitted as it is, and there the absolute floor can end an iteration on small data at its start.
+// beyond that range the scale of y changes the amplitude, the fitted values and the measure only, to rounding. An
+// amplitude that is no double at that scale, as that of an exponential on x far from 0, is kErrNonFinite. The mse,
+// of the square of that scale, itself leaves the doubles for residuals beyond about 1e±154, and is then 0 or infinite.
+// Within the range y is fitted as it is, and there the absolute floor can end an iteration on small data at its start.
 // ---------------------------------------------------------------------------------------------------------------------
 
 // As the base of a logarithm, this number and not e itself selects the natural logarithm.
