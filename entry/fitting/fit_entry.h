@@ -67,10 +67,7 @@ ErrorCode FitAtAnyScale(const FitArrays& p, int32_t size, const ScaledResults& r
   }
   const ErrorCode status = core(FitArrays{p.x, y.data(), p.w, p.n, p.guess ? guess.data() : nullptr});
   if (quern::Failed(status)) return status;
-  // An amplitude far beyond the data, as that of an exponential on x far from 0, may leave the doubles.
-  const double amplitude = std::ldexp(*results.amplitude, shift);
-  if (!std::isfinite(amplitude) || (amplitude == 0 && *results.amplitude != 0)) return kErrNonFinite;
-  *results.amplitude = amplitude;
+  QUERN_TRY(quern::ScaleAmplitudeBack(results.amplitude, shift));
   if (results.measure) {
     *results.measure = std::ldexp(*results.measure, results.degree * shift);
     std::copy_n(y.data(), p.n, p.y);

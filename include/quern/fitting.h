@@ -268,7 +268,8 @@ QUERN_API ErrorCode BoundLinearFitLAR_head(RealVector y, RealVector x, RealVecto
 //
 // The first three fit data whose largest |y| lies beyond 2^±400 (about 1e±120) as y·2^-k, with that value near 1 and
 // the amplitude, the offset and their bounds and guesses scaled alike, since the squares of the residuals would leave
-// the doubles: so the data's scale changes amplitude, offset and residual only, to rounding.
+// the doubles: so the data's scale changes amplitude, offset and residual only, to rounding. An amplitude that is no
+// double at the data's scale is kErrNonFinite.
 
 // y = a·exp(b·x) + c. The start is formed on x less its mean, so that data far from 0 find the amplitude that they
 // have, however large, as long as it is a double. The robust criteria also start from the vertex of the bisquare

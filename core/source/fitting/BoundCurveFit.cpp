@@ -207,7 +207,8 @@ ErrorCode FitWithOffset(const BoundedModel& model, Request request, const double
   double measure = 0;
   QUERN_TRY(StartAndRefine(model, request, given.n >= m && !guess, coef, &measure));
   if (shift != 0) {
-    for (const int32_t k : {0, m - 1}) coef[k] = std::ldexp(coef[k], shift);
+    QUERN_TRY(ScaleAmplitudeBack(&coef[0], shift));
+    coef[m - 1] = std::ldexp(coef[m - 1], shift);
     measure = std::ldexp(measure, request.method == kFitLeastAbsolute ? shift : 2 * shift);
   }
   if (outputs.measure) *outputs.measure = measure;

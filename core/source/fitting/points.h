@@ -57,6 +57,16 @@ inline int32_t ShiftOfData(const double* y, int32_t n) {
   return std::ilogb(largest);
 }
 
+// The amplitude of a fit of y·2^-shift, times 2^shift. One far beyond the data, as that of an exponential on x far
+// from 0, may leave the doubles there.
+// Codes: kErrNonFinite for an amplitude that overflows, or that vanishes where it was not 0.
+inline ErrorCode ScaleAmplitudeBack(double* amplitude, int32_t shift) {
+  const double scaled = std::ldexp(*amplitude, shift);
+  if (!std::isfinite(scaled) || (scaled == 0 && *amplitude != 0)) return kErrNonFinite;
+  *amplitude = scaled;
+  return kOk;
+}
+
 // 1/σ², and 1 for σ = 0.
 void WeightsFromDeviations(const double* deviations, int32_t n, double* w);
 
