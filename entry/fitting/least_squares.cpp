@@ -16,9 +16,10 @@ ErrorCode Line(RealVector y, RealVector x, RealVector weights, double* slope, do
 
 ErrorCode Exponential(RealVector y, RealVector x, RealVector weights, RealVector guess, int32_t method, double* a,
                       double* b, double* mse, int32_t* iterations, double tolerance, double min_mse) {
-  return RunFit(y, x, weights, {guess, 2}, [&](const FitArrays& p) {
-    return quern::ExpFit(p.x, p.y, p.w, p.n, nullptr, a, b, mse, method, p.guess, iterations, tolerance, min_mse);
-  });
+  return RunFit(y, x, weights, {guess, 2}, AtAnyScale(2, {a, mse, 2}, [&](const FitArrays& p) {
+                  return quern::ExpFit(p.x, p.y, p.w, p.n, nullptr, a, b, mse, method, p.guess, iterations, tolerance,
+                                       min_mse);
+                }));
 }
 
 ErrorCode LinearisedExponential(RealVector y, RealVector x, RealVector deviations, double* a, double* b, double* mse) {
@@ -28,28 +29,32 @@ ErrorCode LinearisedExponential(RealVector y, RealVector x, RealVector deviation
       QUERN_TRY(weights.Resize(p.n));
       quern::WeightsFromDeviations(p.w, p.n, weights);
     }
-    return quern::ExpFit(p.x, p.y, weights, p.n, nullptr, a, b, mse, kExpFitLinearised, nullptr, nullptr, 0, 0);
+    return FitAtAnyScale(p, 2, {a, mse, 2}, [&](const FitArrays& q) {
+      return quern::ExpFit(q.x, q.y, weights, q.n, nullptr, a, b, mse, kExpFitLinearised, nullptr, nullptr, 0, 0);
+    });
   });
 }
 
 ErrorCode Power(RealVector y, RealVector x, RealVector weights, RealVector guess, double* a, double* b, double* mse,
                 int32_t* iterations, double tolerance, double min_mse) {
-  return RunFit(y, x, weights, {guess, 2}, [&](const FitArrays& p) {
-    return quern::PowerFit(p.x, p.y, p.w, p.n, nullptr, a, b, mse, p.guess, iterations, tolerance, min_mse);
-  });
+  return RunFit(y, x, weights, {guess, 2}, AtAnyScale(2, {a, mse, 2}, [&](const FitArrays& p) {
+                  return quern::PowerFit(p.x, p.y, p.w, p.n, nullptr, a, b, mse, p.guess, iterations, tolerance,
+                                         min_mse);
+                }));
 }
 
 ErrorCode Gaussian(RealVector y, RealVector x, RealVector weights, RealVector guess, double* amplitude, double* centre,
                    double* width, double* mse, int32_t* iterations, double tolerance, double min_mse) {
-  return RunFit(y, x, weights, {guess, 3}, [&](const FitArrays& p) {
-    return quern::GaussianPeakFit(p.x, p.y, p.w, p.n, nullptr, amplitude, centre, width, mse, p.guess, iterations,
-                                  tolerance, min_mse);
-  });
+  return RunFit(y, x, weights, {guess, 3}, AtAnyScale(3, {amplitude, mse, 2}, [&](const FitArrays& p) {
+                  return quern::GaussianPeakFit(p.x, p.y, p.w, p.n, nullptr, amplitude, centre, width, mse, p.guess,
+                                                iterations, tolerance, min_mse);
+                }));
 }
 
 ErrorCode Logarithm(RealVector y, RealVector x, RealVector weights, double* a, double* b, double* mse, double base) {
-  return RunFit(y, x, weights, {},
-                [&](const FitArrays& p) { return quern::LogFit(p.x, p.y, p.w, p.n, nullptr, a, b, mse, base); });
+  return RunFit(y, x, weights, {}, AtAnyScale(2, {a, mse, 2}, [&](const FitArrays& p) {
+                  return quern::LogFit(p.x, p.y, p.w, p.n, nullptr, a, b, mse, base);
+                }));
 }
 
 ErrorCode Goodness(RealVector y, RealVector fitted, RealVector weights, int32_t dof, double* sse, double* r_square,

@@ -21,7 +21,7 @@ ErrorCode BiExpFit_head(RealVector y, RealVector x, RealVector weights, RealVect
     return quern::BiExpFit(p.x, p.y, p.w, p.n, nullptr, a, b, out.Measure(), method, p.guess, iterations, tolerance,
                            minMse);
   };
-  return EmptyOnError(RunFit(y, x, weights, {guess, 2}, core), out, a, b);
+  return EmptyOnError(RunFit(y, x, weights, {guess, 2}, AtAnyScale(2, {a, out.Measure(), 2}, core)), out, a, b);
 }
 
 ErrorCode BiPowerFit_head(RealVector y, RealVector x, RealVector weights, RealVector guess, double* a, double* b,
@@ -30,7 +30,7 @@ ErrorCode BiPowerFit_head(RealVector y, RealVector x, RealVector weights, RealVe
   const auto core = [&](const FitArrays& p) {
     return quern::BiPowerFit(p.x, p.y, p.w, p.n, nullptr, a, b, out.Measure(), p.guess, iterations, tolerance, minMse);
   };
-  return EmptyOnError(RunFit(y, x, weights, {guess, 2}, core), out, a, b);
+  return EmptyOnError(RunFit(y, x, weights, {guess, 2}, AtAnyScale(2, {a, out.Measure(), 2}, core)), out, a, b);
 }
 
 ErrorCode BiGaussFit_head(RealVector y, RealVector x, RealVector weights, RealVector guess, double* amplitude,
@@ -41,7 +41,8 @@ ErrorCode BiGaussFit_head(RealVector y, RealVector x, RealVector weights, RealVe
     return quern::BiGaussFit(p.x, p.y, p.w, p.n, nullptr, amplitude, centre, width, out.Measure(), p.guess, iterations,
                              tolerance, minMse);
   };
-  return EmptyOnError(RunFit(y, x, weights, {guess, 3}, core), out, amplitude, centre, width);
+  return EmptyOnError(RunFit(y, x, weights, {guess, 3}, AtAnyScale(3, {amplitude, out.Measure(), 2}, core)), out,
+                      amplitude, centre, width);
 }
 
 ErrorCode BiLogFit_head(RealVector y, RealVector x, RealVector weights, double* a, double* b, double* mse,
@@ -50,7 +51,7 @@ ErrorCode BiLogFit_head(RealVector y, RealVector x, RealVector weights, double* 
   const auto core = [&](const FitArrays& p) {
     return quern::BiLogFit(p.x, p.y, p.w, p.n, nullptr, a, b, out.Measure(), iterations, base, tolerance);
   };
-  return EmptyOnError(RunFit(y, x, weights, {}, core), out, a, b);
+  return EmptyOnError(RunFit(y, x, weights, {}, AtAnyScale(2, {a, out.Measure(), 2}, core)), out, a, b);
 }
 
 ErrorCode LARLinearFit_head(RealVector y, RealVector x, RealVector weights, double* slope, double* intercept,
@@ -72,7 +73,7 @@ ErrorCode LARExpFit_head(RealVector y, RealVector x, RealVector weights, RealVec
     return quern::LARExpFit(p.x, p.y, p.w, p.n, nullptr, a, b, out.Measure(), method, p.guess, iterations, tolerance,
                             minResidual);
   };
-  return EmptyOnError(RunFit(y, x, weights, {guess, 2}, core), out, a, b);
+  return EmptyOnError(RunFit(y, x, weights, {guess, 2}, AtAnyScale(2, {a, out.Measure(), 1}, core)), out, a, b);
 }
 
 ErrorCode LARPowerFit_head(RealVector y, RealVector x, RealVector weights, RealVector guess, double* a, double* b,
@@ -83,7 +84,7 @@ ErrorCode LARPowerFit_head(RealVector y, RealVector x, RealVector weights, RealV
     return quern::LARPowerFit(p.x, p.y, p.w, p.n, nullptr, a, b, out.Measure(), p.guess, iterations, tolerance,
                               minResidual);
   };
-  return EmptyOnError(RunFit(y, x, weights, {guess, 2}, core), out, a, b);
+  return EmptyOnError(RunFit(y, x, weights, {guess, 2}, AtAnyScale(2, {a, out.Measure(), 1}, core)), out, a, b);
 }
 
 ErrorCode LARGaussFit_head(RealVector y, RealVector x, RealVector weights, RealVector guess, double* amplitude,
@@ -94,7 +95,8 @@ ErrorCode LARGaussFit_head(RealVector y, RealVector x, RealVector weights, RealV
     return quern::LARGaussFit(p.x, p.y, p.w, p.n, nullptr, amplitude, centre, width, out.Measure(), p.guess, iterations,
                               tolerance, minResidual);
   };
-  return EmptyOnError(RunFit(y, x, weights, {guess, 3}, core), out, amplitude, centre, width);
+  return EmptyOnError(RunFit(y, x, weights, {guess, 3}, AtAnyScale(3, {amplitude, out.Measure(), 1}, core)), out,
+                      amplitude, centre, width);
 }
 
 ErrorCode LARLogFit_head(RealVector y, RealVector x, RealVector weights, double* a, double* b, double* residual,
@@ -104,5 +106,5 @@ ErrorCode LARLogFit_head(RealVector y, RealVector x, RealVector weights, double*
   const auto core = [&](const FitArrays& p) {
     return quern::LARLogFit(p.x, p.y, p.w, p.n, nullptr, a, b, out.Measure(), iterations, base, tolerance, minResidual);
   };
-  return EmptyOnError(RunFit(y, x, weights, {}, core), out, a, b);
+  return EmptyOnError(RunFit(y, x, weights, {}, AtAnyScale(2, {a, out.Measure(), 1}, core)), out, a, b);
 }

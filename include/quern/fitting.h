@@ -25,6 +25,16 @@
 // count; running into the limit is no error, and no limit counts for more than 10000. An iteration ends when its
 // measure changes by less than the fraction `tolerance` (1e-4 if not positive), or falls to `minMse` or `minResidual`
 // (1e-12 if not positive). That floor is absolute: lower it for very small data.
+//
+// Scale. The fits hold at any scale of y. The least-squares, bisquare and least-absolute-residual fits of the
+// exponential, the power law, the Gaussian and the logarithm fit data whose largest |y| lies beyond 2^±400 (about
+// 1e±120) as y·2^-k, with that value near 1 and the guessed amplitude scaled alike, since the squares of their
+// residuals would leave the doubles. The amplitude, the fitted values and the measure (times 2^k, or 4^k for an mse)
+// are scaled back; the other coefficients are those of the scaled data, and the floor above applies to its measure. So
+// beyond that range the scale of y changes the amplitude, the fitted values and the measure only, to rounding. An
+// amplitude that is no double at that scale, as that of an exponential on x far from 0, is kErrNonFinite. The mse,
+// of the square of that scale, itself leaves the doubles for residuals beyond about 1e±154, and is then 0 or infinite.
+// Within the range y is fitted as it is, and there the absolute floor can end an iteration on small data at its start.
 // ---------------------------------------------------------------------------------------------------------------------
 
 // As the base of a logarithm, this number and not e itself selects the natural logarithm.
@@ -258,7 +268,8 @@ QUERN_API ErrorCode BoundLinearFitLAR_head(RealVector y, RealVector x, RealVecto
 //
 // The first three fit data whose largest |y| lies beyond 2^±400 (about 1e±120) as y·2^-k, with that value near 1 and
 // the amplitude, the offset and their bounds and guesses scaled alike, since the squares of the residuals would leave
-// the doubles: so the data's scale changes amplitude, offset and residual only, to rounding.
+// the doubles: so the data's scale changes amplitude, offset and residual only, to rounding. An amplitude that is no
+// double at the data's scale is kErrNonFinite.
 
 // y = a·exp(b·x) + c. The start is formed on x less its mean, so that data far from 0 find the amplitude that they
 // have, however large, as long as it is a double. The robust criteria also start from the vertex of the bisquare

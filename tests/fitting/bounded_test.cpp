@@ -219,6 +219,15 @@ TEST(BoundedFit, DataOfAnyScale) {
       }
     }
   }
+  // Amplitudes beyond the doubles at the scale of such data.
+  const Vector<> x = Steps(20, 100);
+  const Vector<> far[] = {Map(x, [](double v) { return std::ldexp(std::exp(30 - 0.3 * v), 1000); }),
+                          Map(x, [](double v) { return std::ldexp(std::exp(v - 100), -1000); })};
+  for (const Vector<>& y : far) {
+    for (const int32_t method : {kFitLeastSquares, kFitLeastAbsolute, kFitBisquare}) {
+      EXPECT_EQ(Bounded(kExponential, {.y = y, .x = x}, {}, {}, method).status, kErrNonFinite) << method;
+    }
+  }
 }
 
 // Peaks and dips at the edge of few points or beyond it, with noise of 0.3 % and 1 % of their depth. The curves of

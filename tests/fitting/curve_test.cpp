@@ -1,6 +1,7 @@
 // The least-squares fits of the named curves, and what all fits of those curves share.
 
 #include "samples.h"
+#include "support/scale.h"
 
 namespace quern::test {
 namespace {
@@ -68,6 +69,85 @@ TEST(CurveFit, SharedRulesOfAllCriteria) {
   }
 }
 
+// A fit is homogeneous in y: for y·2^k the amplitude and the fitted values are those for y times 2^k, the mean square
+// residual times 4^k, the mean absolute one times 2^k, and the other coefficients stay, wherever these are doubles.
+// The squares of residuals of data far from 1 must not leave the doubles with them. The floor of the measure is
+// absolute, and is set below every scale visited.
+TEST(CurveFit, HoldsAtAnyScaleOfY) {
+  const auto linearised = [](Shape shape, Call c) {
+    return LeastSquares(shape, {.y = c.y, .x = c.x, .exp_method = kExpFitLinearised});
+  };
+  const auto deviations = [](Shape, Call c) {
+    c.coef = Vector<>(2);
+    c.status = ExpFit_head(c.y, c.x, c.w, &c.coef[0], &c.coef[1], &c.measure);
+    return c;
+  };
+  const struct {
+    const char* name;
+    Call (*fit)(Shape, Call);
+    int degree;
+    bool exponential_only = false;
+  } criteria[] = {{"least squares", LeastSquares, 2},
+                  {"bisquare", Bisquare, 2},
+                  {"least absolute", LeastAbsolute, 1},
+                  {"linearised", linearised, 2, true},
+                  {"with deviations", deviations, 2, true}};
+  constexpr double kFloor = 1e-300;
+  Random random(17);
+  for (int trial = 0; trial < 3; ++trial) {
+    const double amplitude = random.Uniform(0.5, 5) * (trial % 2 ? -1 : 1), rate = random.Uniform(0.5, 4) / 20;
+    const struct {
+      Shape shape;
+      Vector<> x, truth;
+    } curves[] = {
+        {kExponential, Steps(20), {amplitude, trial == 1 ? rate : -rate}},
+        {kPower, Steps(20, 1), {amplitude, random.Uniform(-2, 2)}},
+        {kGaussian, Steps(30), {amplitude, random.Uniform(10, 20), random.Uniform(2, 6)}},
+        {kLogarithm, Steps(20, 1), {amplitude, random.Uniform(0.5, 3)}},
+    };
+    for (const auto& c : curves) {
+      // The last trial with noise of 1 %, which only an iteration that runs at that scale fits.
+      const Vector<> y = Noisy(Sample(c.shape, c.truth, c.x), trial == 2 ? 0.01 * std::abs(amplitude) : 0);
+      // From the curve's own start, and from a guess off the truth, from which only the iteration comes back.
+      Vector<> off = Map(c.truth, [](double value) { return 0.9 * value; });
+      off[0] *= 1.3;
+      for (const auto& criterion : criteria) {
+        for (const Vector<>& guess : {None(), off}) {
+          if (criterion.exponential_only && c.shape != kExponential) continue;
+          if (guess.size() && (criterion.exponential_only || c.shape == kLogarithm)) continue;
+          const Call reference = criterion.fit(c.shape, {.y = y, .x = c.x, .guess = guess, .floor = kFloor});
+          ASSERT_EQ(reference.status, kOk) << criterion.name << ", " << c.shape;
+          if (trial < 2) {
+            EXPECT_TRUE(AllClose(reference.coef, c.truth, 1e-6)) << criterion.name << ", " << c.shape;
+          }
+          const Vector<> lead{reference.coef[0]}, rest(&reference.coef[1], reference.coef.end());
+          const double scale = std::pow(LargestPart(y), criterion.degree);
+          for (const int k : ScaleExponents()) {
+            if (!ScaleFits(reference.y, k, 1e-6) || !ScaleFits(y, k, 1e-6)) continue;
+            // Small noisy data within range meet absolute floors that the caller cannot lower, as that of the start
+            // of the robust logarithm from the line through log x.
+            if (trial == 2 && k < 0 && k > -400) continue;
+            Vector<> scaled_guess = guess;
+            if (guess.size()) scaled_guess[0] = std::ldexp(guess[0], k);
+            const Call fit =
+                criterion.fit(c.shape, {.y = TimesPowerOfTwo(y, k), .x = c.x, .guess = scaled_guess, .floor = kFloor});
+            SCOPED_TRACE(testing::Message() << criterion.name << ", " << c.shape << ", trial " << trial
+                                            << (guess.size() ? ", guessed" : "") << ", k = " << k);
+            EXPECT_EQ(fit.status, kOk);
+            EXPECT_TRUE(ScaledAgree(Vector<>{fit.coef[0]}, lead, k, 1e-6));
+            EXPECT_TRUE(ScaledAgree(Vector<>(&fit.coef[1], fit.coef.end()), rest, 0, 1e-6));
+            EXPECT_TRUE(ScaledAgree(fit.y, reference.y, k, 1e-6));
+            const double bound = std::ldexp(scale, criterion.degree * k);
+            if (std::isnormal(bound * 1e-6) && bound < DBL_MAX / 2) {
+              EXPECT_LE(std::abs(fit.measure - std::ldexp(reference.measure, criterion.degree * k)), 1e-6 * bound);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(CurveFit, RefusesWhatIsOutsideTheModel) {
   const Vector<> x = Steps(5, 1), years = Steps(21, 2000);
   const std::tuple<Shape, Call, ErrorCode> cases[] = {
@@ -75,6 +155,13 @@ TEST(CurveFit, RefusesWhatIsOutsideTheModel) {
       {kExponential, {{0, 0, 1, 0, 0}, x}, kErrTooFewPoints},
       {kExponential, {Sample(kExponential, {1, 0.5}, Steps(21)), years}, kErrNonFinite},
       {kExponential, {Sample(kExponential, {1, -0.5}, Steps(21)), years}, kErrNonFinite},
+      // Amplitudes beyond the doubles at the scale of the data, of data far from 1.
+      {kExponential,
+       {Map(Steps(20, 100), [](double v) { return std::ldexp(std::exp(30 - 0.3 * v), 1000); }), Steps(20, 100)},
+       kErrNonFinite},
+      {kExponential,
+       {Map(Steps(20, 100), [](double v) { return std::ldexp(std::exp(v - 100), -1000); }), Steps(20, 100)},
+       kErrNonFinite},
       {kPower, {x, Steps(5)}, kErrNotPositive},
       {kLogarithm, {x, Steps(5)}, kErrLogarithmDomain},
       {kLogarithm, {.y = x, .x = x, .base = 1}, kErrNotPositive},

@@ -74,6 +74,7 @@ struct Call {
   Vector<> w = {}, guess = {};
   int32_t iterations = 100;
   double tolerance = 0;
+  double floor = 0;  // Of the measure, at or below which an iteration ends.
   int32_t coefficients_only = 0;
   int32_t exp_method = kExpFitIterated;
   double base = 10;
@@ -87,11 +88,12 @@ inline Call LeastSquares(Shape shape, Call c) {
   double *const p = c.coef.data(), *const mse = &c.measure;
   int32_t* const k = &c.iterations;
   const double tol = c.tolerance;
-  c.status = shape == kLine          ? LinFit_head(c.y, c.x, c.w, p, p + 1, mse)
-             : shape == kExponential ? ExpFit80_head(c.y, c.x, c.w, c.guess, c.exp_method, p, p + 1, mse, k, tol, 0)
-             : shape == kPower       ? PowerFit_head(c.y, c.x, c.w, c.guess, p, p + 1, mse, k, tol, 0)
-             : shape == kGaussian    ? GaussianPeakFit_head(c.y, c.x, c.w, c.guess, p, p + 1, p + 2, mse, k, tol, 0)
-                                     : LogFit_head(c.y, c.x, c.w, p, p + 1, mse, c.base);
+  c.status = shape == kLine ? LinFit_head(c.y, c.x, c.w, p, p + 1, mse)
+             : shape == kExponential
+                 ? ExpFit80_head(c.y, c.x, c.w, c.guess, c.exp_method, p, p + 1, mse, k, tol, c.floor)
+             : shape == kPower    ? PowerFit_head(c.y, c.x, c.w, c.guess, p, p + 1, mse, k, tol, c.floor)
+             : shape == kGaussian ? GaussianPeakFit_head(c.y, c.x, c.w, c.guess, p, p + 1, p + 2, mse, k, tol, c.floor)
+                                  : LogFit_head(c.y, c.x, c.w, p, p + 1, mse, c.base);
   return c;
 }
 
@@ -102,9 +104,9 @@ inline Call Bisquare(Shape shape, Call c) {
   const double tol = c.tolerance;
   c.status = shape == kLine ? BiLinearFit_head(c.y, c.x, c.w, p, p + 1, mse, k, only, tol)
              : shape == kExponential
-                 ? BiExpFit_head(c.y, c.x, c.w, c.guess, c.exp_method, p, p + 1, mse, k, only, tol, 0)
-             : shape == kPower    ? BiPowerFit_head(c.y, c.x, c.w, c.guess, p, p + 1, mse, k, only, tol, 0)
-             : shape == kGaussian ? BiGaussFit_head(c.y, c.x, c.w, c.guess, p, p + 1, p + 2, mse, k, only, tol, 0)
+                 ? BiExpFit_head(c.y, c.x, c.w, c.guess, c.exp_method, p, p + 1, mse, k, only, tol, c.floor)
+             : shape == kPower    ? BiPowerFit_head(c.y, c.x, c.w, c.guess, p, p + 1, mse, k, only, tol, c.floor)
+             : shape == kGaussian ? BiGaussFit_head(c.y, c.x, c.w, c.guess, p, p + 1, p + 2, mse, k, only, tol, c.floor)
                                   : BiLogFit_head(c.y, c.x, c.w, p, p + 1, mse, k, only, c.base, tol);
   return c;
 }
@@ -114,12 +116,13 @@ inline Call LeastAbsolute(Shape shape, Call c) {
   double *const p = c.coef.data(), *const mar = &c.measure;
   int32_t *const k = &c.iterations, only = c.coefficients_only;
   const double tol = c.tolerance;
-  c.status = shape == kLine ? LARLinearFit_head(c.y, c.x, c.w, p, p + 1, mar, k, only, tol, 0)
+  c.status = shape == kLine ? LARLinearFit_head(c.y, c.x, c.w, p, p + 1, mar, k, only, tol, c.floor)
              : shape == kExponential
-                 ? LARExpFit_head(c.y, c.x, c.w, c.guess, c.exp_method, p, p + 1, mar, k, only, tol, 0)
-             : shape == kPower    ? LARPowerFit_head(c.y, c.x, c.w, c.guess, p, p + 1, mar, k, only, tol, 0)
-             : shape == kGaussian ? LARGaussFit_head(c.y, c.x, c.w, c.guess, p, p + 1, p + 2, mar, k, only, tol, 0)
-                                  : LARLogFit_head(c.y, c.x, c.w, p, p + 1, mar, k, only, c.base, tol, 0);
+                 ? LARExpFit_head(c.y, c.x, c.w, c.guess, c.exp_method, p, p + 1, mar, k, only, tol, c.floor)
+             : shape == kPower ? LARPowerFit_head(c.y, c.x, c.w, c.guess, p, p + 1, mar, k, only, tol, c.floor)
+             : shape == kGaussian
+                 ? LARGaussFit_head(c.y, c.x, c.w, c.guess, p, p + 1, p + 2, mar, k, only, tol, c.floor)
+                 : LARLogFit_head(c.y, c.x, c.w, p, p + 1, mar, k, only, c.base, tol, c.floor);
   return c;
 }
 

@@ -162,16 +162,6 @@ ErrorCode StartAndRefine(const BoundedModel& model, const Request& request, bool
   return kOk;
 }
 
-// The squares of residuals of data beyond about 1e±150 leave the doubles, and with them the engine's measure of the
-// fit, which then stops at once or runs off. Such data are fitted as y·2^-shift, with their largest value near 1, and
-// the amplitude, the offset and their bounds and guesses scaled with them. 0 for data in range.
-int32_t ShiftOfData(const FitPoints& points) {
-  constexpr double kInRange = 0x1p400;
-  const double largest = LargestMagnitude(points.y, points.n);
-  if (!std::isfinite(largest) || largest == 0 || (largest <= kInRange && largest >= 1 / kInRange)) return 0;
-  return std::ilogb(largest);
-}
-
 ErrorCode FitWithOffset(const BoundedModel& model, Request request, const double* guess, const FitOutputs& outputs) {
   const FitPoints given = request.points;
   const int32_t m = model.size;
@@ -182,7 +172,7 @@ ErrorCode FitWithOffset(const BoundedModel& model, Request request, const double
   request.tolerance = PositiveOr(request.tolerance, kDefaultFitTolerance);
 
   // The amplitude comes first and the offset last.
-  const int32_t shift = ShiftOfData(given);
+  const int32_t shift = ShiftOfData(given.y, given.n);
   Scratch<double> y;
   CurveCoefficients upper{}, lower{}, scaled_guess{};
   if (shift != 0) {
@@ -217,7 +207,8 @@ ErrorCode FitWithOffset(const BoundedModel& model, Request request, const double
   double measure = 0;
   QUERN_TRY(StartAndRefine(model, request, given.n >= m && !guess, coef, &measure));
   if (shift != 0) {
-    for (const int32_t k : {0, m - 1}) coef[k] = std::ldexp(coef[k], shift);
+    QUERN_TRY(ScaleAmplitudeBack(&coef[0], shift));
+    coef[m - 1] = std::ldexp(coef[m - 1], shift);
     measure = std::ldexp(measure, request.method == kFitLeastAbsolute ? shift : 2 * shift);
   }
   if (outputs.measure) *outputs.measure = measure;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "frame/range_scaling.h"
 #include "frame/status.h"
 
 namespace quern {
@@ -44,6 +45,26 @@ ErrorCode CheckFitWeights(const FitPoints& points, int32_t needed);
 // Gives `code` if an x is at or below 0.
 inline ErrorCode CheckPositiveAbscissas(const FitPoints& points, ErrorCode code = kErrNotPositive) {
   return std::any_of(points.x, points.x + points.n, [](double x) { return x <= 0; }) ? code : kOk;
+}
+
+// The squares of residuals of data beyond about 1e±120 leave the doubles, and with them the measure by which a fit
+// steps and stops. Such data are fitted as y·2^-shift, with their largest |y| near 1, and what scales with y scaled
+// alike. 0 for data in range, all zero or not finite.
+inline int32_t ShiftOfData(const double* y, int32_t n) {
+  constexpr double kInRange = 0x1p400;
+  const double largest = LargestMagnitude(y, n);
+  if (!std::isfinite(largest) || largest == 0 || (largest <= kInRange && largest >= 1 / kInRange)) return 0;
+  return std::ilogb(largest);
+}
+
+// The amplitude of a fit of y·2^-shift, times 2^shift. One far beyond the data, as that of an exponential on x far
+// from 0, may leave the doubles there.
+// Codes: kErrNonFinite for an amplitude that overflows, or that vanishes where it was not 0.
+inline ErrorCode ScaleAmplitudeBack(double* amplitude, int32_t shift) {
+  const double scaled = std::ldexp(*amplitude, shift);
+  if (!std::isfinite(scaled) || (scaled == 0 && *amplitude != 0)) return kErrNonFinite;
+  *amplitude = scaled;
+  return kOk;
 }
 
 // 1/σ², and 1 for σ = 0.
