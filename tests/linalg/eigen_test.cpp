@@ -43,7 +43,9 @@ Eigensystem<double> Hermitian(const Matrix<>& a, int32_t option = kEigenVectors)
 
 template <class T>
 double EigenResidual(const Matrix<T>& a, const Eigensystem<T>& system) {
-  return Residual(Product(a, system.vectors), Product(system.vectors, Diagonal(system.values)), Norm(a));
+  const Matrix<T>& v = system.vectors;
+  const auto scaled = Tabulate<T>(v.rows(), v.cols(), [&](int32_t i, int32_t j) { return v(i, j) * system.values[j]; });
+  return Residual(Product(a, v), scaled, Norm(a));
 }
 
 template <class T>
@@ -139,34 +141,6 @@ std::vector<MatrixKind<T>> PanelKinds(int32_t n) {
                [&](int32_t i, int32_t j) { return (j == 0 && i > 0) || (i == n - 1 && j < i) ? T{} : a(i, j); })};
 }
 
-// A·B a row of B at a time, which large orders need for the tests to take seconds, not minutes.
-template <class T>
-Matrix<T> LargeProduct(const Matrix<T>& a, const Matrix<T>& b) {
-  Matrix<T> product(a.rows(), b.cols());
-  const int32_t inner = a.cols(), cols = b.cols();
-  for (int32_t i = 0; i < a.rows(); ++i) {
-    T* const row = product.data() + i * cols;
-    for (int32_t k = 0; k < inner; ++k) {
-      const T factor = a(i, k), *const other = b.data() + k * cols;
-      for (int32_t j = 0; j < cols; ++j) row[j] += factor * other[j];
-    }
-  }
-  return product;
-}
-
-// EigenResidual and Orthogonality, for large orders.
-template <class T>
-double LargeEigenResidual(const Matrix<T>& a, const Eigensystem<T>& system) {
-  const Matrix<T>& v = system.vectors;
-  const auto scaled = Tabulate<T>(a.rows(), a.rows(), [&](int32_t i, int32_t j) { return v(i, j) * system.values[j]; });
-  return Residual(LargeProduct(a, v), scaled, Norm(a));
-}
-
-template <class T>
-double LargeOrthogonality(const Matrix<T>& q) {
-  return Norm(Difference(LargeProduct(Adjoint(q), q), Identity<T>(q.cols()))) / (q.rows() * kEpsilon);
-}
-
 // On either side of the order from which the tridiagonal form is reached by panels.
 TYPED_TEST(Eigen, HermitianSolverReducesByPanels) {
   using T = TypeParam;
@@ -179,8 +153,8 @@ TYPED_TEST(Eigen, HermitianSolverReducesByPanels) {
       const Matrix<T> a = Sum(kind.a, Adjoint(kind.a));
       const auto system = Hermitian(a);
       ASSERT_EQ(system.error, kOk);
-      EXPECT_LT(LargeEigenResidual(a, system), kResidualBound);
-      EXPECT_LT(LargeOrthogonality(system.vectors), kResidualBound);
+      EXPECT_LT(EigenResidual(a, system), kResidualBound);
+      EXPECT_LT(Orthogonality(system.vectors), kResidualBound);
       EXPECT_EQ(Hermitian(a, kEigenValuesOnly).values, system.values);
     }
   }
@@ -196,7 +170,7 @@ TYPED_TEST(Eigen, GeneralSolverWorksAtLargeOrders) {
       if (!kIsComplex<TypeParam> && n > 300 && kind.name.starts_with("graded")) continue;
       const auto system = General(kind.a);
       ASSERT_EQ(system.error, kOk);
-      EXPECT_LT(LargeEigenResidual(As<Complex>(kind.a), system), kResidualBound);
+      EXPECT_LT(EigenResidual(As<Complex>(kind.a), system), kResidualBound);
       for (int32_t j = 0; j < n; j += 7) {
         const auto vector = Tabulate<Complex>(n, 1, [&](int32_t i, int32_t) { return system.vectors(i, j); });
         EXPECT_NEAR(Norm(vector), 1, 1e-14);

@@ -83,13 +83,16 @@ Matrix<T> Difference(const Matrix<T>& a, const Matrix<T>& b) {
 template <class T, class... More>
 Matrix<T> Product(const Matrix<T>& a, const Matrix<T>& b, const More&... more) {
   assert(a.cols() == b.rows());
+  // A row of B at a time, which keeps large orders to seconds; each element is still summed over k in order.
   const int32_t inner = a.cols(), cols = b.cols();
-  const T *left = a.data(), *right = b.data();
-  Matrix<T> product = Tabulate<T>(a.rows(), cols, [=](int32_t i, int32_t j) {
-    T sum = 0.0;
-    for (int32_t k = 0; k < inner; ++k) sum += left[i * inner + k] * right[k * cols + j];
-    return sum;
-  });
+  Matrix<T> product(a.rows(), cols);
+  for (int32_t i = 0; i < a.rows(); ++i) {
+    T* const row = product.data() + int64_t{i} * cols;
+    for (int32_t k = 0; k < inner; ++k) {
+      const T factor = a(i, k), *const other = b.data() + int64_t{k} * cols;
+      for (int32_t j = 0; j < cols; ++j) row[j] += factor * other[j];
+    }
+  }
   if constexpr (sizeof...(more) == 0) {
     return product;
   } else {
